@@ -1,0 +1,18 @@
+// Writing one BTRON font file: header, then the code map block.
+#pragma once
+
+#include <string>
+
+#include "btron/code_map.h"
+#include "btron/font_header.h"
+
+namespace mivo {
+
+// Writes the header and block to `file_name` through a temporary file in
+// the same folder that replaces the target only once it is complete, so
+// a failure leaves any existing file untouched. 0 on success; -1 after
+// printing the open or write error.
+int write_fontfile(const std::string& file_name, const btronfontheader& header, const btroncmaptable& block,
+                   std::uint32_t block_size);
+
+}  // namespace mivo

@@ -1,0 +1,29 @@
+// The second half of a run: build the code map blocks, fill the headers
+// and write the output files beside the font.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "driver/conv_mode.h"
+#include "ttf/cmap.h"
+
+namespace mivo {
+
+// Identity of the font file being read, so that no output replaces it.
+struct file_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+};
+
+// The font path less its last '.' and what follows, unless that '.' is
+// the first character.
+std::string base_name(const std::string& font_path);
+
+// 255 when the blocks cannot be built or any output file fails; else 0.
+int conversion_run(const std::string& font_path, const conv_mode& mode, const cmap_subtable& subtable,
+                   const encoding_record& record, bytes name_table, const file_identity& font);
+
+}  // namespace mivo

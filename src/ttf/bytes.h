@@ -1,0 +1,32 @@
+// Bounds-checked big-endian field access over loaded table images.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace mivo {
+
+using bytes = std::span<const std::uint8_t>;
+
+// True when `size` bytes starting at `offset` lie inside `b`.
+constexpr bool fits(bytes b, std::size_t offset, std::size_t size) {
+    return offset <= b.size() && size <= b.size() - offset;
+}
+
+// A 16-bit big-endian field at `offset`; 0 when the field does not lie
+// inside `b`. Callers that must tell a missing field from a zero one
+// check fits() first.
+constexpr std::uint16_t get_be16(bytes b, std::size_t offset) {
+    if (!fits(b, offset, 2)) return 0;
+    return static_cast<std::uint16_t>((b[offset] << 8) | b[offset + 1]);
+}
+
+// A 32-bit big-endian field at `offset`; 0 when it does not lie inside `b`.
+constexpr std::uint32_t get_be32(bytes b, std::size_t offset) {
+    if (!fits(b, offset, 4)) return 0;
+    return (std::uint32_t{b[offset]} << 24) | (std::uint32_t{b[offset + 1]} << 16) |
+           (std::uint32_t{b[offset + 2]} << 8) | std::uint32_t{b[offset + 3]};
+}
+
+}  // namespace mivo

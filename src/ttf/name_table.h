@@ -1,0 +1,31 @@
+// Lookup of a Macintosh string in the `name` table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "ttf/bytes.h"
+
+namespace mivo {
+
+// Layout of the name table: format (0), count (2), stringOffset (4),
+// then 12-byte records from offset 6.
+constexpr std::size_t name_header_size = 6;
+constexpr std::size_t name_record_size = 12;
+
+// Number of name records that lie wholly inside the table: `count`,
+// cut at the first record that does not fit; 0 for a table shorter
+// than its 6-byte header.
+std::size_t name_record_count(bytes name);
+
+// The string of record `index` (which must be below name_record_count),
+// cut at the end of the table: empty when it starts at or past the end.
+bytes name_record_string(bytes name, std::size_t index);
+
+// The string of the first platform 1 record with `name_id`, cut at the
+// table end, or nullopt when there is none. `length` (optional) receives
+// the record's stored length, or 0 when there is no such record.
+std::optional<bytes> find_name_record(bytes name, std::uint16_t name_id, std::uint16_t* length);
+
+}  // namespace mivo

@@ -1,0 +1,140 @@
+// Builds sfnt font files in memory for tests: offset table, directory,
+// `name` and `cmap` tables with subtables of any format, well formed or
+// deliberately malformed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mivo::test {
+
+using byte_vector = std::vector<std::uint8_t>;
+
+// Big-endian appenders.
+void put_be16(byte_vector& out, std::uint16_t value);
+void put_be32(byte_vector& out, std::uint32_t value);
+
+// One `name` record; `data` is stored as given (bytes, not decoded).
+struct name_spec {
+    std::uint16_t platform = 1;
+    std::uint16_t encoding = 0;
+    std::uint16_t language = 0;
+    std::uint16_t name_id = 1;
+    std::string data;
+};
+
+// A format 0 name table: header, records, string storage in record order.
+byte_vector name_table(const std::vector<name_spec>& records);
+
+// Format 0 subtable: one glyph byte per code 0..255.
+byte_vector cmap_format0(const std::array<std::uint8_t, 256>& glyphs);
+
+// Format 2 subtable, fields exactly as given (keys are stored as is, so
+// they are subheader index × 8 in a well-formed table). Each subheader's
+// idRangeOffset is stored as given; `glyphs` follows the subheaders.
+struct subheader_spec {
+    std::uint16_t first_code = 0;
+    std::uint16_t entry_count = 0;
+    std::uint16_t id_delta = 0;
+    std::uint16_t id_range_offset = 0;
+};
+byte_vector cmap_format2(const std::array<std::uint16_t, 256>& keys,
+                         const std::vector<subheader_spec>& subheaders,
+                         const std::vector<std::uint16_t>& glyphs);
+
+// Format 4 segment. With `glyphs` empty, idRangeOffset is 0 and glyphs
+// come from idDelta; otherwise idRangeOffset points at the segment's
+// glyph words, placed in glyphIdArray in segment order.
+struct segment_spec {
+    std::uint16_t start = 0;
+    std::uint16_t end = 0;
+    std::uint16_t delta = 0;
+    std::vector<std::uint16_t> glyphs;
+};
+// Well-formed format 4 (the caller adds the 0xFFFF end segment if wanted).
+byte_vector cmap_format4(const std::vector<segment_spec>& segments);
+
+// Format 4 with every field as given, for malformed cases: segCountX2 and
+// the four arrays are written verbatim (arrays may differ in length from
+// segCountX2 / 2), followed by `glyph_words`.
+struct raw_format4 {
+    std::uint16_t seg_count_x2 = 0;
+    std::uint16_t search_range = 0;
+    std::uint16_t entry_selector = 0;
+    std::uint16_t range_shift = 0;
+    std::vector<std::uint16_t> end_code;
+    std::vector<std::uint16_t> start_code;
+    std::vector<std::uint16_t> id_delta;
+    std::vector<std::uint16_t> id_range_offset;
+    std::vector<std::uint16_t> glyph_words;
+    std::uint16_t length = 0;  // 0: the real length, cut to 16 bits
+};
+byte_vector cmap_format4_raw(const raw_format4& fields);
+
+// Any subtable header followed by a raw body (formats 6, 12, ...).
+byte_vector cmap_subtable_raw(std::uint16_t format, const byte_vector& body);
+
+// One encoding record: `subtable` indexes the subtables passed to
+// cmap_table (records may share one), unless `raw_offset` is set, in
+// which case that offset is stored instead.
+struct cmap_record_spec {
+    std::uint16_t platform = 3;
+    std::uint16_t encoding = 1;
+    int subtable = 0;
+    bool has_raw_offset = false;
+    std::uint32_t raw_offset = 0;
+};
+byte_vector cmap_table(const std::vector<cmap_record_spec>& records,
+                       const std::vector<byte_vector>& subtables,
+                       std::uint16_t version = 0);
+
+// One table of the font; `tag` is four characters.
+struct table_spec {
+    std::string tag;
+    byte_vector data;
+    // Overrides for malformed directories (0 = the real values).
+    std::uint32_t offset_override = 0;
+    std::uint32_t length_override = 0;
+};
+// Offset table (version 0x00010000, searchRange etc. computed), the
+// directory in the given order, then each table padded to 4 bytes.
+byte_vector sfnt(const std::vector<table_spec>& tables);
+
+// A typical font: a `name` table with a Macintosh family name and a
+// `cmap` table with the given records and subtables.
+byte_vector simple_font(const std::vector<cmap_record_spec>& records,
+                        const std::vector<byte_vector>& subtables,
+                        const std::string& family = "Test");
+
+// Writes bytes to a file; false on failure.
+bool write_file(const std::string& path, const byte_vector& data);
+byte_vector read_file(const std::string& path);
+
+// A fresh empty folder under the system's temporary folder, removed with
+// its contents when the object goes away.
+struct temp_dir {
+    std::string path;
+    temp_dir();
+    ~temp_dir();
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+};
+
+// Runs the mivo executable with `args` in folder `cwd` (empty: current
+// folder); captures standard output and the exit status. `status` is the
+// exit status, or minus the signal number when a signal ended the run.
+struct run_result {
+    std::string out;
+    int status = -1;
+};
+run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd = "");
+
+// The same for any program, given by an absolute path (no shell, no
+// search of PATH); standard input reads /dev/null, standard error is
+// left to the test's own.
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& cwd = "");
+
+}  // namespace mivo::test

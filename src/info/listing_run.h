@@ -1,4 +1,4 @@
-// The -d listing: offset table, name table and cmap table.
+// The `-d` run: the offset table, `name` and `cmap` listings in turn.
 #pragma once
 
 #include "ttf/bytes.h"
@@ -6,7 +6,7 @@
 
 namespace mivo {
 
-// Prints the three listings and returns the run's status, 0.
+// Prints the three listings; returns the run's status, 0.
 int run_listing(const offset_table& header, bytes name, bytes cmap);
 
 }  // namespace mivo

@@ -137,4 +137,8 @@ run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& cwd = "");
 
+// True when the tests run under CI (CI=true), where a missing font or
+// tool fails a test instead of skipping it.
+bool running_in_ci();
+
 }  // namespace mivo::test

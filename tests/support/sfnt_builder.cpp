@@ -1,0 +1,334 @@
+#include "support/sfnt_builder.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace mivo::test {
+namespace {
+
+void put_bytes(byte_vector& out, const byte_vector& data) { out.insert(out.end(), data.begin(), data.end()); }
+
+void put_words(byte_vector& out, const std::vector<std::uint16_t>& words) {
+    for (std::uint16_t w : words) put_be16(out, w);
+}
+
+void pad_to_4(byte_vector& out) {
+    while (out.size() % 4 != 0) out.push_back(0);
+}
+
+std::uint16_t cut16(std::size_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+
+// Largest power of two not above `n` (n > 0), and its exponent.
+unsigned floor_log2(unsigned n) {
+    unsigned exponent = 0;
+    while ((2u << exponent) <= n) ++exponent;
+    return exponent;
+}
+
+std::uint32_t table_checksum(const byte_vector& data) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < data.size(); i += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4; ++k) word = (word << 8) | (i + k < data.size() ? data[i + k] : 0u);
+        sum += word;
+    }
+    return sum;
+}
+
+std::uint32_t tag_value(const std::string& tag) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < 4; ++k) value = (value << 8) | (k < tag.size() ? static_cast<std::uint8_t>(tag[k]) : 0x20u);
+    return value;
+}
+
+}  // namespace
+
+void put_be16(byte_vector& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+void put_be32(byte_vector& out, std::uint32_t value) {
+    put_be16(out, static_cast<std::uint16_t>(value >> 16));
+    put_be16(out, static_cast<std::uint16_t>(value));
+}
+
+byte_vector name_table(const std::vector<name_spec>& records) {
+    byte_vector out;
+    put_be16(out, 0);
+    put_be16(out, cut16(records.size()));
+    put_be16(out, cut16(6 + 12 * records.size()));
+    std::size_t string_offset = 0;
+    for (const name_spec& r : records) {
+        put_be16(out, r.platform);
+        put_be16(out, r.encoding);
+        put_be16(out, r.language);
+        put_be16(out, r.name_id);
+        put_be16(out, cut16(r.data.size()));
+        put_be16(out, cut16(string_offset));
+        string_offset += r.data.size();
+    }
+    for (const name_spec& r : records) out.insert(out.end(), r.data.begin(), r.data.end());
+    return out;
+}
+
+byte_vector cmap_format0(const std::array<std::uint8_t, 256>& glyphs) {
+    byte_vector out;
+    put_be16(out, 0);
+    put_be16(out, 262);
+    put_be16(out, 0);
+    out.insert(out.end(), glyphs.begin(), glyphs.end());
+    return out;
+}
+
+byte_vector cmap_format2(const std::array<std::uint16_t, 256>& keys,
+                         const std::vector<subheader_spec>& subheaders,
+                         const std::vector<std::uint16_t>& glyphs) {
+    byte_vector out;
+    put_be16(out, 2);
+    put_be16(out, cut16(6 + 2 * keys.size() + 8 * subheaders.size() + 2 * glyphs.size()));
+    put_be16(out, 0);
+    for (std::uint16_t key : keys) put_be16(out, key);
+    for (const subheader_spec& s : subheaders) {
+        put_be16(out, s.first_code);
+        put_be16(out, s.entry_count);
+        put_be16(out, s.id_delta);
+        put_be16(out, s.id_range_offset);
+    }
+    put_words(out, glyphs);
+    return out;
+}
+
+byte_vector cmap_format4(const std::vector<segment_spec>& segments) {
+    const unsigned count = static_cast<unsigned>(segments.size());
+    raw_format4 fields;
+    fields.seg_count_x2 = cut16(2 * count);
+    if (count > 0) {
+        const unsigned exponent = floor_log2(count);
+        fields.search_range = cut16(2u << exponent);
+        fields.entry_selector = cut16(exponent);
+        fields.range_shift = cut16(2 * count - (2u << exponent));
+    }
+    for (unsigned s = 0; s < count; ++s) {
+        const segment_spec& seg = segments[s];
+        fields.end_code.push_back(seg.end);
+        fields.start_code.push_back(seg.start);
+        fields.id_delta.push_back(seg.delta);
+        if (seg.glyphs.empty()) {
+            fields.id_range_offset.push_back(0);
+            continue;
+        }
+        // Bytes from this segment's idRangeOffset word to its first glyph
+        // word: the rest of the idRangeOffset array, then the glyph words
+        // of the earlier segments.
+        const std::size_t to_glyphs = 2 * (count - s) + 2 * fields.glyph_words.size();
+        fields.id_range_offset.push_back(cut16(to_glyphs));
+        fields.glyph_words.insert(fields.glyph_words.end(), seg.glyphs.begin(), seg.glyphs.end());
+    }
+    return cmap_format4_raw(fields);
+}
+
+byte_vector cmap_format4_raw(const raw_format4& fields) {
+    byte_vector out;
+    put_be16(out, 4);
+    put_be16(out, 0);  // length, set below
+    put_be16(out, 0);
+    put_be16(out, fields.seg_count_x2);
+    put_be16(out, fields.search_range);
+    put_be16(out, fields.entry_selector);
+    put_be16(out, fields.range_shift);
+    put_words(out, fields.end_code);
+    put_be16(out, 0);  // reservedPad
+    put_words(out, fields.start_code);
+    put_words(out, fields.id_delta);
+    put_words(out, fields.id_range_offset);
+    put_words(out, fields.glyph_words);
+    const std::uint16_t length = fields.length != 0 ? fields.length : cut16(out.size());
+    out[2] = static_cast<std::uint8_t>(length >> 8);
+    out[3] = static_cast<std::uint8_t>(length);
+    return out;
+}
+
+// The 6-byte header of the 16-bit formats (format, length, language),
+// then the body; callers of the 32-bit formats put the rest of their
+// header into `body` themselves.
+byte_vector cmap_subtable_raw(std::uint16_t format, const byte_vector& body) {
+    byte_vector out;
+    put_be16(out, format);
+    put_be16(out, cut16(6 + body.size()));
+    put_be16(out, 0);
+    put_bytes(out, body);
+    return out;
+}
+
+byte_vector cmap_table(const std::vector<cmap_record_spec>& records,
+                       const std::vector<byte_vector>& subtables,
+                       std::uint16_t version) {
+    std::vector<std::uint32_t> offsets;
+    std::size_t position = 4 + 8 * records.size();
+    for (const byte_vector& sub : subtables) {
+        offsets.push_back(static_cast<std::uint32_t>(position));
+        position += sub.size();
+    }
+    byte_vector out;
+    put_be16(out, version);
+    put_be16(out, cut16(records.size()));
+    for (const cmap_record_spec& r : records) {
+        put_be16(out, r.platform);
+        put_be16(out, r.encoding);
+        std::uint32_t offset = r.raw_offset;
+        if (!r.has_raw_offset) {
+            offset = r.subtable >= 0 && static_cast<std::size_t>(r.subtable) < offsets.size()
+                         ? offsets[static_cast<std::size_t>(r.subtable)]
+                         : 0xFFFFFFFFu;
+        }
+        put_be32(out, offset);
+    }
+    for (const byte_vector& sub : subtables) put_bytes(out, sub);
+    return out;
+}
+
+byte_vector sfnt(const std::vector<table_spec>& tables) {
+    const unsigned count = static_cast<unsigned>(tables.size());
+    byte_vector out;
+    put_be32(out, 0x00010000);
+    put_be16(out, cut16(count));
+    const unsigned exponent = count > 0 ? floor_log2(count) : 0;
+    const unsigned search_range = count > 0 ? 16u << exponent : 0;
+    put_be16(out, cut16(search_range));
+    put_be16(out, cut16(exponent));
+    put_be16(out, cut16(16 * count - search_range));
+
+    std::size_t position = 12 + 16 * std::size_t{count};
+    for (const table_spec& t : tables) {
+        put_be32(out, tag_value(t.tag));
+        put_be32(out, table_checksum(t.data));
+        put_be32(out, t.offset_override != 0 ? t.offset_override : static_cast<std::uint32_t>(position));
+        put_be32(out, t.length_override != 0 ? t.length_override : static_cast<std::uint32_t>(t.data.size()));
+        position += (t.data.size() + 3) / 4 * 4;
+    }
+    for (const table_spec& t : tables) {
+        put_bytes(out, t.data);
+        pad_to_4(out);
+    }
+    return out;
+}
+
+byte_vector simple_font(const std::vector<cmap_record_spec>& records,
+                        const std::vector<byte_vector>& subtables,
+                        const std::string& family) {
+    const name_spec family_name{1, 0, 0, 1, family};
+    return sfnt({{"cmap", cmap_table(records, subtables)}, {"name", name_table({family_name})}});
+}
+
+bool write_file(const std::string& path, const byte_vector& data) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = data.empty() || std::fwrite(data.data(), data.size(), 1, file) == 1;
+    return std::fclose(file) == 0 && written;
+}
+
+byte_vector read_file(const std::string& path) {
+    byte_vector data;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return data;
+    std::uint8_t chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
+    std::fclose(file);
+    return data;
+}
+
+temp_dir::temp_dir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/mivo-test-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) {
+        path = pattern;
+    } else {
+        ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+    }
+}
+
+temp_dir::~temp_dir() {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
+    run_result result;
+    // Everything the child needs is built before fork: it only redirects,
+    // changes folder and execs.
+    std::vector<std::string> argv_strings{program};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argv_strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    int out_pipe[2];
+    if (pipe(out_pipe) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        return result;
+    }
+    if (child == 0) {
+        const int null_in = open("/dev/null", O_RDONLY);
+        if (null_in >= 0) dup2(null_in, STDIN_FILENO);
+        dup2(out_pipe[1], STDOUT_FILENO);
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(out_pipe[0], chunk, sizeof chunk);
+        if (got > 0) {
+            result.out.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(out_pipe[0]);
+    int wait_status = 0;
+    while (waitpid(child, &wait_status, 0) < 0) {
+        if (errno != EINTR) {
+            ADD_FAILURE() << "waitpid failed";
+            return result;
+        }
+    }
+    if (WIFEXITED(wait_status)) {
+        result.status = WEXITSTATUS(wait_status);
+    } else if (WIFSIGNALED(wait_status)) {
+        result.status = -WTERMSIG(wait_status);
+    }
+    return result;
+}
+
+bool running_in_ci() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd) {
+    return run_program(MIVO_EXE, args, cwd);
+}
+
+}  // namespace mivo::test

@@ -191,8 +191,8 @@ TEST(CmapTableListing, RecordsSharingASubtableListItTwice) {
 }
 
 TEST(CmapTableListing, RecordsWhoseSubtableHeaderDoesNotFit) {
-    const byte_vector sub = cmap_subtable_raw(6, {});
-    const byte_vector table = cmap_table({{3, 1, 0, true, 16}, {3, 1, 0, true, 0x80000000u}}, {sub});
+    // The first record points into the second, 4 bytes before the table end.
+    const byte_vector table = cmap_table({{3, 1, 0, true, 16}, {3, 1, 0, true, 0x80000000u}}, {});
     EXPECT_EQ(cmap_listing(table),
               std::string("* cmap table\nversion\t\t: 0\nnumTables\t: 2\n") + ms_unicode + "offset\t\t: 16\n" +
                   ms_unicode + "offset\t\t: 2147483648\n");
@@ -255,8 +255,8 @@ TEST(CmapFormat2Listing, AllKeysZeroTakesGlyphsAsStored) {
     ASSERT_EQ(listing.substr(0, head.size()), head);
     const std::string pairs = listing.substr(head.size());
     EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 256);
-    EXPECT_EQ(pairs.substr(0, 44), "code 0000: glyph  1000\ncode 0001: glyph  1001\n");
-    EXPECT_EQ(pairs.substr(pairs.size() - 22), "code 00ff: glyph  1255\n");
+    EXPECT_EQ(pairs.substr(0, 46), "code 0000: glyph  1000\ncode 0001: glyph  1001\n");
+    EXPECT_EQ(pairs.substr(pairs.size() - 23), "code 00ff: glyph  1255\n");
 }
 
 TEST(CmapFormat2Listing, SubheadersGiveTwoByteCodes) {
@@ -296,8 +296,8 @@ TEST(CmapFormat2Listing, CodesAsComputedAndWordsOutsideTheTable) {
     const std::string pairs = listing.substr(listing.find("code "));
     EXPECT_EQ(pairs,
               "code 0000: glyph    48\ncode 0001: glyph    49\n"
-              "code feff: glyph    49\ncode ff00: glyph    50\n"
-              "code 100ff: glyph    49\ncode 10100: glyph    50\n");
+              "code 1fdff: glyph    49\ncode 1fe00: glyph    50\n"
+              "code 1feff: glyph    49\ncode 1ff00: glyph    50\n");
 }
 
 // Format 4 subtables in exact detail; each expected text starts at the

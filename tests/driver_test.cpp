@@ -253,6 +253,45 @@ TEST(Driver, FailedOutputsAreReportedAndRunGoesOn) {
     EXPECT_EQ(entries, 3u);
 }
 
+// Writes that fail for real: a file-size limit below the size of an
+// output file makes its write fail part way.
+TEST(Driver, WritesCutShortByAFileSizeLimit) {
+    const byte_vector old_zen(20000, 7);
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::uint64_t limit;
+        bool han_fails;
+        const char* out;
+    } cases[] = {
+        {".zen cut short", {"font.ttf"}, 2000, false,
+         "* \"font.ttf\"\n* cmap format 4\n# \"font.zen\": file write error\n"},
+        {"both cut short", {"font.ttf"}, 600, true,
+         "* \"font.ttf\"\n* cmap format 4\n# \"font.han\": file write error\n# \"font.zen\": file write error\n"},
+        {"-gb cut short", {"font.ttf", "-gb"}, 16519, false,
+         "* \"font.ttf\"\n* GB2312 mode\n* cmap format 4\n# \"font.zen\": file write error\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        ASSERT_TRUE(write_file(in(dir, "font.ttf"), unicode_font()));
+        ASSERT_TRUE(write_file(in(dir, "font.zen"), old_zen));  // larger than the limit, written before it
+        const run_result r = run_mivo_with_file_limit(c.args, dir.path, c.limit);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(read_file(in(dir, "font.zen")), old_zen);
+        const bool writes_han = c.args.size() == 1;
+        EXPECT_EQ(exists(in(dir, "font.han")), writes_han && !c.han_fails);
+        if (writes_han && !c.han_fails) {
+            EXPECT_EQ(read_file(in(dir, "font.han")).size(), 1040u);
+        }
+        // No partial file under a temporary name.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++entries;
+        EXPECT_EQ(entries, writes_han && !c.han_fails ? 3u : 2u);
+    }
+}
+
 TEST(Driver, UnwritableFolder) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     temp_dir dir;

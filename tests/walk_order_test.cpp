@@ -70,6 +70,37 @@ TEST(WalkOrder, Format2SubheadersSharedAndWrapping) {
     expect_same_as_reference(cmap_table({{3, 2, 0}}, {cmap_format2(keys, subheaders, glyphs)}), "format2");
 }
 
+// Smaller instances of the subtables that would make a code-by-code walk
+// quadratic: many segments over the whole code space, and every high
+// byte leading to a subheader of 65535 entries.
+TEST(WalkOrder, HostileSubtables) {
+    raw_format4 raw;
+    const unsigned n = 300;
+    raw.seg_count_x2 = static_cast<std::uint16_t>(2 * n);
+    for (unsigned s = 0; s < n; ++s) {
+        raw.start_code.push_back(0x0000);
+        raw.end_code.push_back(0xFFFF);
+        raw.id_delta.push_back(static_cast<std::uint16_t>(s * 977));
+        // Every third segment reads glyph words: the array's first words
+        // for the last segments, nothing at all for most of them.
+        raw.id_range_offset.push_back(s % 3 ? 0 : static_cast<std::uint16_t>(2 * (n - s)));
+    }
+    for (unsigned g = 0; g < 5000; ++g) raw.glyph_words.push_back(static_cast<std::uint16_t>(g % 3 ? g : 0));
+    for (std::uint16_t encoding : {1, 2}) {
+        expect_same_as_reference(cmap_table({{3, encoding, 0}}, {cmap_format4_raw(raw)}), "format4 hostile");
+    }
+
+    std::array<std::uint16_t, 256> keys{};
+    for (int i = 1; i < 256; ++i) keys[i] = static_cast<std::uint16_t>(8 * (1 + i % 2));
+    std::vector<std::uint16_t> glyphs(20000);
+    for (std::size_t g = 0; g < glyphs.size(); ++g) glyphs[g] = static_cast<std::uint16_t>(g * 7 + 1);
+    const std::vector<subheader_spec> subheaders = {{0, 0, 0, 0}, {0, 65535, 5, 8}, {0x40, 65535, 0, 0}};
+    for (std::uint16_t encoding : {1, 2}) {
+        expect_same_as_reference(cmap_table({{3, encoding, 0}}, {cmap_format2(keys, subheaders, glyphs)}),
+                                 "format2 hostile");
+    }
+}
+
 TEST(WalkOrder, RandomSubtables) {
     std::mt19937 random(20261224);
     auto word = [&](unsigned limit) { return static_cast<std::uint16_t>(random() % limit); };

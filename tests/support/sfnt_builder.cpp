@@ -1,10 +1,12 @@
 #include "support/sfnt_builder.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -263,7 +265,8 @@ temp_dir::~temp_dir() {
     std::filesystem::remove_all(path, ignored);
 }
 
-run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
+run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                       std::uint64_t file_size_limit) {
     run_result result;
     // Everything the child needs is built before fork: it only redirects,
     // changes folder and execs.
@@ -293,6 +296,11 @@ run_result run_program(const std::string& program, const std::vector<std::string
         close(out_pipe[0]);
         close(out_pipe[1]);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        if (file_size_limit != 0) {
+            const rlimit limit{file_size_limit, file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            std::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -329,6 +337,11 @@ bool running_in_ci() {
 
 run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd) {
     return run_program(MIVO_EXE, args, cwd);
+}
+
+run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const std::string& cwd,
+                                    std::uint64_t limit) {
+    return run_program(MIVO_EXE, args, cwd, limit);
 }
 
 }  // namespace mivo::test

@@ -131,11 +131,17 @@ struct run_result {
 };
 run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd = "");
 
+// The same under a file-size limit of `limit` bytes (RLIMIT_FSIZE), with
+// SIGXFSZ ignored, so a write past the limit fails with EFBIG.
+run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const std::string& cwd,
+                                    std::uint64_t limit);
+
 // The same for any program, given by an absolute path (no shell, no
 // search of PATH); standard input reads /dev/null, standard error is
 // left to the test's own.
+// A nonzero `file_size_limit` is applied in the child as above.
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& cwd = "");
+                       const std::string& cwd = "", std::uint64_t file_size_limit = 0);
 
 // True when the tests run under CI (CI=true), where a missing font or
 // tool fails a test instead of skipping it.

@@ -20,12 +20,14 @@ struct segment {
 };
 
 segment read_segment(const cmap_subtable& view, std::size_t s) {
+    // The four arrays lie inside the table: the view exists only if so.
+    const std::uint8_t* table = view.table.data();
     segment seg;
-    seg.end = get_be16(view.table, view.endCode + 2 * s);
-    seg.start = get_be16(view.table, view.startCode + 2 * s);
-    seg.id_delta = get_be16(view.table, view.idDelta + 2 * s);
+    seg.end = load_be16(table + view.endCode + 2 * s);
+    seg.start = load_be16(table + view.startCode + 2 * s);
+    seg.id_delta = load_be16(table + view.idDelta + 2 * s);
     const std::size_t field = view.idRangeOffset + 2 * s;
-    seg.id_range_offset = get_be16(view.table, field);
+    seg.id_range_offset = load_be16(table + field);
     if (seg.start > seg.end) return seg;
     if (seg.id_range_offset == 0) {
         seg.last_readable = std::uint32_t{seg.end} + 1;
@@ -46,6 +48,10 @@ std::uint16_t glyph_of(const cmap_subtable& view, const segment& seg, std::uint3
     return word == 0 ? 0 : static_cast<std::uint16_t>(word + seg.id_delta);
 }
 
+// Beyond this many codes in all, the segments must overlap, and walking
+// them code by code could cost 32,767 × 65,536 steps.
+constexpr std::size_t direct_walk_limit = 2 * 65536;
+
 using code_conversion = std::uint16_t (*)(std::uint32_t);
 
 std::uint16_t byte_or_sjis(std::uint32_t code) { return code < 0x100 ? static_cast<std::uint16_t>(code) : sjis_to_jis(code); }
@@ -57,6 +63,67 @@ code_conversion conversion_for(std::uint16_t encoding, int code_set) {
     case 0x2312: return unicode_to_gb2312;
     case 0x5601: return unicode_to_ksc5601;
     default: return nullptr;
+    }
+}
+
+// Walks the segments as they stand: segment s, code c in that order, a
+// later write to a cell replacing an earlier one.
+template <class Convert>
+void walk_in_order(const cmap_subtable& view, const std::vector<segment>& segments, const block_target& full,
+                   const block_target& half, Convert convert) {
+    auto place_code = [&](std::uint16_t target, std::uint16_t glyph) {
+        if (target < 0x100) {
+            place(half, byte_to_jis(target), glyph);
+        } else {
+            place(full, target, glyph);
+        }
+    };
+    for (const segment& seg : segments) {
+        if (seg.id_range_offset == 0) {
+            for (std::uint32_t code = seg.start; code < seg.last_readable; ++code) {
+                const std::uint16_t target = convert(code);
+                if (target != 0) place_code(target, static_cast<std::uint16_t>(code + seg.id_delta));
+            }
+            continue;
+        }
+        for (std::uint32_t code = seg.start; code < seg.last_readable; ++code) {
+            const std::uint16_t target = convert(code);
+            if (target != 0) place_code(target, glyph_of(view, seg, code));
+        }
+    }
+}
+
+// The same result when segments overlap heavily, in time linear in the
+// table plus 65,536: each code ends with the glyph of the last segment
+// that reaches it, so painting from the last segment down hands each code
+// to that segment alone, and each code is then visited once.
+void walk_overlapping(const cmap_subtable& view, const std::vector<segment>& segments, const block_target& full,
+                      const block_target& half, code_conversion convert) {
+    std::vector<std::uint16_t> owner(65536);
+    code_painter painter;
+    for (std::size_t s = segments.size(); s-- > 0;) {
+        const segment& seg = segments[s];
+        if (seg.last_readable == 0) continue;
+        painter.paint(seg.start, seg.last_readable - 1,
+                      [&](std::uint32_t code) { owner[code] = static_cast<std::uint16_t>(s); });
+    }
+
+    // Distinct codes can share a cell (Shift_JIS trail bytes 0x7F and 0x80),
+    // so cells keep the walk position of their write.
+    ordered_block full_cells(full);
+    ordered_block half_cells(half);
+    for (std::uint32_t code = 0; code < 65536; ++code) {
+        if (painter.find(code) == code) continue;  // no segment reaches it
+        const std::size_t s = owner[code];
+        const std::uint16_t target = convert(code);
+        if (target == 0) continue;
+        const std::uint16_t glyph = glyph_of(view, segments[s], code);
+        const std::uint32_t walk_key = static_cast<std::uint32_t>(s) * 65536 + code;
+        if (target < 0x100) {
+            half_cells.place(byte_to_jis(target), glyph, walk_key);
+        } else {
+            full_cells.place(target, glyph, walk_key);
+        }
     }
 }
 
@@ -77,37 +144,31 @@ void map_format4(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
         return;
     }
 
-    // The walk visits segment s, code c in that order, so each code ends
-    // with the glyph of the last segment that reaches it. Painting from the
-    // last segment down hands each code to that segment alone.
-    std::vector<std::uint16_t> owner(65536);
-    code_painter painter;
-    for (std::size_t s = count; s-- > 0;) {
-        const segment seg = read_segment(view, s);
-        if (seg.last_readable == 0) continue;
-        painter.paint(seg.start, seg.last_readable - 1,
-                      [&](std::uint32_t code) { owner[code] = static_cast<std::uint16_t>(s); });
+    std::vector<segment> segments(count);
+    std::size_t reached = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        segments[s] = read_segment(view, s);
+        if (segments[s].last_readable != 0) reached += segments[s].last_readable - segments[s].start;
     }
+    const block_target full{&zen, zen_start, zen_end, row_width};
+    const block_target half{&han, han_start, han_end, han_row_width};
 
-    // Distinct codes can share a cell (Shift_JIS trail bytes 0x7F and 0x80),
-    // so cells keep the walk position of their write.
-    ordered_block full(block_target{&zen, zen_start, zen_end, row_width});
-    ordered_block half(block_target{&han, han_start, han_end, han_row_width});
-    std::size_t cached = count;  // the segment read last
-    segment seg;
-    for (std::uint32_t code = 0; code < 65536; ++code) {
-        if (painter.find(code) == code) continue;  // no segment reaches it
-        const std::size_t s = owner[code];
-        if (s != cached) seg = read_segment(view, cached = s);
-        const std::uint16_t glyph = glyph_of(view, seg, code);
-        const std::uint16_t target = convert(code);
-        const std::uint32_t walk_key = static_cast<std::uint32_t>(s) * 65536 + code;
-        if (target < 0x100) {
-            half.place(byte_to_jis(target), glyph, walk_key);
+    // Segments that reach few codes in all, as in every sorted font, are
+    // walked as they stand. The conversion is passed inline: this loop
+    // runs once per code of the font.
+    if (reached <= direct_walk_limit) {
+        if (encoding_id(record) != 1) {
+            walk_in_order(view, segments, full, half, byte_or_sjis);
+        } else if (code_set == 0x0208) {
+            walk_in_order(view, segments, full, half, [](std::uint32_t c) { return unicode_to_jis(c); });
+        } else if (code_set == 0x2312) {
+            walk_in_order(view, segments, full, half, [](std::uint32_t c) { return unicode_to_gb2312(c); });
         } else {
-            full.place(target, glyph, walk_key);
+            walk_in_order(view, segments, full, half, [](std::uint32_t c) { return unicode_to_ksc5601(c); });
         }
+        return;
     }
+    walk_overlapping(view, segments, full, half, convert);
 }
 
 }  // namespace mivo

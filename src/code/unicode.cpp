@@ -23,8 +23,6 @@ struct code_pair {
 
 #include "code/unicode_tables.inc"
 
-using unicode_table = std::array<std::uint16_t, 65536>;
-
 // GB2312 and KSC5601 codes are filed in rows of 126 cells (0x80-0xFD) from
 // row `base` on, in the standard's order without gaps.
 constexpr std::uint16_t pack_code(std::uint16_t code, unsigned base) {
@@ -52,19 +50,10 @@ consteval unicode_table expand(std::span<const code_run> runs, std::span<const c
     return table;
 }
 
-constexpr unicode_table unicode_jis_table = expand(jis_runs, jis_pairs, no_packing);
-constexpr unicode_table unicode_gb2312_table = expand(gb2312_runs, gb2312_pairs, gb2312_base);
-constexpr unicode_table unicode_ksc5601_table = expand(ksc5601_runs, ksc5601_pairs, ksc5601_base);
-
-static_assert(unicode_jis_table[0x5C] == 0x2140 && unicode_jis_table[0xFF61] == 0xA1);
-static_assert(unicode_gb2312_table[0x3000] == 0x2180 && unicode_ksc5601_table[0x3000] == 0xB780);
-
 }  // namespace
 
-std::uint16_t unicode_to_jis(std::uint32_t code) { return unicode_jis_table[code & 0xFFFF]; }
-
-std::uint16_t unicode_to_gb2312(std::uint32_t code) { return unicode_gb2312_table[code & 0xFFFF]; }
-
-std::uint16_t unicode_to_ksc5601(std::uint32_t code) { return unicode_ksc5601_table[code & 0xFFFF]; }
+constinit const unicode_table unicode_jis_table = expand(jis_runs, jis_pairs, no_packing);
+constinit const unicode_table unicode_gb2312_table = expand(gb2312_runs, gb2312_pairs, gb2312_base);
+constinit const unicode_table unicode_ksc5601_table = expand(ksc5601_runs, ksc5601_pairs, ksc5601_base);
 
 }  // namespace mivo

@@ -3,12 +3,19 @@
 // count; 0 means the character set has no such character.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace mivo {
 
-std::uint16_t unicode_to_jis(std::uint32_t code);
-std::uint16_t unicode_to_gb2312(std::uint32_t code);
-std::uint16_t unicode_to_ksc5601(std::uint32_t code);
+// Dense tables, built at compile time: one indexed read per lookup.
+using unicode_table = std::array<std::uint16_t, 65536>;
+extern const unicode_table unicode_jis_table;
+extern const unicode_table unicode_gb2312_table;
+extern const unicode_table unicode_ksc5601_table;
+
+inline std::uint16_t unicode_to_jis(std::uint32_t code) { return unicode_jis_table[code & 0xFFFF]; }
+inline std::uint16_t unicode_to_gb2312(std::uint32_t code) { return unicode_gb2312_table[code & 0xFFFF]; }
+inline std::uint16_t unicode_to_ksc5601(std::uint32_t code) { return unicode_ksc5601_table[code & 0xFFFF]; }
 
 }  // namespace mivo

@@ -29,4 +29,10 @@ constexpr std::uint32_t get_be32(bytes b, std::size_t offset) {
            (std::uint32_t{b[offset + 2]} << 8) | std::uint32_t{b[offset + 3]};
 }
 
+// A 16-bit big-endian field at `at`, unchecked: only for fields of a part
+// of a table whose extent was checked with fits() when its view was built.
+inline std::uint16_t load_be16(const std::uint8_t* at) {
+    return static_cast<std::uint16_t>((at[0] << 8) | at[1]);
+}
+
 }  // namespace mivo

@@ -35,6 +35,10 @@ std::uint16_t glyph_of(const cmap_subtable& view, const subheader& s, std::uint3
     return word == 0 ? 0 : static_cast<std::uint16_t>(word + s.id_delta);
 }
 
+// Beyond this many codes in all, the subheaders must overlap, and walking
+// them code by code could cost 255 × 65,535 steps.
+constexpr std::size_t direct_walk_limit = 2 * 65536;
+
 unsigned subheader_index(const cmap_subtable& view, unsigned high_byte) {
     return get_be16(view.table, view.subHeaderKeys + 2 * high_byte) / 8u;
 }
@@ -53,16 +57,33 @@ void map_format2(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
     }
 
     // Double-byte codes, taken as Shift_JIS: the walk visits high byte i,
-    // entry j in that order, so the code i*256 + firstCode + j (16 bits)
-    // ends with the glyph of the highest i that reaches it. Painting from
-    // i = 255 down hands each code to that i alone.
+    // entry j in that order, the code i*256 + firstCode + j (16 bits). A
+    // font whose subheaders reach few codes in all is walked so.
     std::array<subheader, 256> subheaders{};
+    std::size_t reached = 0;
+    for (unsigned i = 0; i < 256; ++i) {
+        const unsigned k = subheader_index(view, i);
+        if (k != 0) reached += (subheaders[i] = read_subheader(view, k)).readable;
+    }
+    const block_target full{&zen, zen_start, zen_end, 94};
+    if (reached <= direct_walk_limit) {
+        for (unsigned i = 0; i < 256; ++i) {
+            const subheader& s = subheaders[i];
+            for (std::uint32_t j = 0; j < s.readable; ++j) {
+                const std::uint32_t code = (i * 256 + s.first_code + j) & 0xFFFF;
+                place(full, sjis_to_jis(code), glyph_of(view, s, j));
+            }
+        }
+        return;
+    }
+
+    // Otherwise each code ends with the glyph of the highest i that
+    // reaches it. Painting from i = 255 down hands each code to that i
+    // alone, and each code is then visited once.
     std::vector<std::uint8_t> owner(65536);
     code_painter painter;
     for (int i = 255; i >= 0; --i) {
-        const unsigned k = subheader_index(view, static_cast<unsigned>(i));
-        if (k == 0) continue;
-        const subheader s = subheaders[i] = read_subheader(view, k);
+        const subheader& s = subheaders[i];
         if (s.readable == 0) continue;
         const std::uint32_t first = (static_cast<std::uint32_t>(i) * 256 + s.first_code) & 0xFFFF;
         const std::uint32_t last = first + s.readable - 1;  // may pass 0xFFFF and wrap
@@ -71,15 +92,15 @@ void map_format2(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
         if (last > 0xFFFF) painter.paint(0, last - 0x10000, claim);
     }
 
-    ordered_block full(block_target{&zen, zen_start, zen_end, 94});
+    ordered_block full_cells(full);
     for (std::uint32_t code = 0; code < 65536; ++code) {
         if (painter.find(code) == code) continue;  // unclaimed
         const std::uint16_t jis = sjis_to_jis(code);
-        if (!full.target.in_range(jis)) continue;
+        if (!full.in_range(jis)) continue;
         const unsigned i = owner[code];
         const subheader& s = subheaders[i];
         const std::uint32_t j = (code - i * 256 - s.first_code) & 0xFFFF;
-        full.place(jis, glyph_of(view, s, j), i * 65536 + j);
+        full_cells.place(jis, glyph_of(view, s, j), i * 65536 + j);
     }
 }
 

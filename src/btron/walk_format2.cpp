@@ -94,7 +94,7 @@ void map_format2(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
 
     ordered_block full_cells(full);
     for (std::uint32_t code = 0; code < 65536; ++code) {
-        if (painter.find(code) == code) continue;  // unclaimed
+        if (!painter.claimed(code)) continue;
         const std::uint16_t jis = sjis_to_jis(code);
         if (!full.in_range(jis)) continue;
         const unsigned i = owner[code];

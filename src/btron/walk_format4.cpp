@@ -69,8 +69,8 @@ code_conversion conversion_for(std::uint16_t encoding, int code_set) {
 // Walks the segments as they stand: segment s, code c in that order, a
 // later write to a cell replacing an earlier one.
 template <class Convert>
-void walk_in_order(const cmap_subtable& view, const std::vector<segment>& segments, const block_target& full,
-                   const block_target& half, Convert convert) {
+void walk_in_order(const cmap_subtable& view, const block_target& full, const block_target& half,
+                   Convert convert) {
     auto place_code = [&](std::uint16_t target, std::uint16_t glyph) {
         if (target < 0x100) {
             place(half, byte_to_jis(target), glyph);
@@ -78,7 +78,8 @@ void walk_in_order(const cmap_subtable& view, const std::vector<segment>& segmen
             place(full, target, glyph);
         }
     };
-    for (const segment& seg : segments) {
+    for (std::size_t s = 0; s < seg_count(view); ++s) {
+        const segment seg = read_segment(view, s);
         if (seg.id_range_offset == 0) {
             for (std::uint32_t code = seg.start; code < seg.last_readable; ++code) {
                 const std::uint16_t target = convert(code);
@@ -97,12 +98,12 @@ void walk_in_order(const cmap_subtable& view, const std::vector<segment>& segmen
 // table plus 65,536: each code ends with the glyph of the last segment
 // that reaches it, so painting from the last segment down hands each code
 // to that segment alone, and each code is then visited once.
-void walk_overlapping(const cmap_subtable& view, const std::vector<segment>& segments, const block_target& full,
-                      const block_target& half, code_conversion convert) {
+void walk_overlapping(const cmap_subtable& view, const block_target& full, const block_target& half,
+                      code_conversion convert) {
     std::vector<std::uint16_t> owner(65536);
     code_painter painter;
-    for (std::size_t s = segments.size(); s-- > 0;) {
-        const segment& seg = segments[s];
+    for (std::size_t s = seg_count(view); s-- > 0;) {
+        const segment seg = read_segment(view, s);
         if (seg.last_readable == 0) continue;
         painter.paint(seg.start, seg.last_readable - 1,
                       [&](std::uint32_t code) { owner[code] = static_cast<std::uint16_t>(s); });
@@ -112,12 +113,15 @@ void walk_overlapping(const cmap_subtable& view, const std::vector<segment>& seg
     // so cells keep the walk position of their write.
     ordered_block full_cells(full);
     ordered_block half_cells(half);
+    std::size_t cached = seg_count(view);  // the segment read last
+    segment seg;
     for (std::uint32_t code = 0; code < 65536; ++code) {
-        if (painter.find(code) == code) continue;  // no segment reaches it
+        if (!painter.claimed(code)) continue;  // no segment reaches it
         const std::size_t s = owner[code];
         const std::uint16_t target = convert(code);
         if (target == 0) continue;
-        const std::uint16_t glyph = glyph_of(view, segments[s], code);
+        if (s != cached) seg = read_segment(view, cached = s);
+        const std::uint16_t glyph = glyph_of(view, seg, code);
         const std::uint32_t walk_key = static_cast<std::uint32_t>(s) * 65536 + code;
         if (target < 0x100) {
             half_cells.place(byte_to_jis(target), glyph, walk_key);
@@ -144,11 +148,14 @@ void map_format4(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
         return;
     }
 
-    std::vector<segment> segments(count);
+    // The codes the segments cover, from their ranges alone: no fewer
+    // than they reach. No segment is kept, so sorted fonts need no memory
+    // for them.
     std::size_t reached = 0;
     for (std::size_t s = 0; s < count; ++s) {
-        segments[s] = read_segment(view, s);
-        if (segments[s].last_readable != 0) reached += segments[s].last_readable - segments[s].start;
+        const unsigned end = load_be16(view.table.data() + view.endCode + 2 * s);
+        const unsigned start = load_be16(view.table.data() + view.startCode + 2 * s);
+        if (start <= end) reached += end - start + 1;
     }
     const block_target full{&zen, zen_start, zen_end, row_width};
     const block_target half{&han, han_start, han_end, han_row_width};
@@ -158,17 +165,17 @@ void map_format4(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
     // runs once per code of the font.
     if (reached <= direct_walk_limit) {
         if (encoding_id(record) != 1) {
-            walk_in_order(view, segments, full, half, byte_or_sjis);
+            walk_in_order(view, full, half, byte_or_sjis);
         } else if (code_set == 0x0208) {
-            walk_in_order(view, segments, full, half, [](std::uint32_t c) { return unicode_to_jis(c); });
+            walk_in_order(view, full, half, [](std::uint32_t c) { return unicode_to_jis(c); });
         } else if (code_set == 0x2312) {
-            walk_in_order(view, segments, full, half, [](std::uint32_t c) { return unicode_to_gb2312(c); });
+            walk_in_order(view, full, half, [](std::uint32_t c) { return unicode_to_gb2312(c); });
         } else {
-            walk_in_order(view, segments, full, half, [](std::uint32_t c) { return unicode_to_ksc5601(c); });
+            walk_in_order(view, full, half, [](std::uint32_t c) { return unicode_to_ksc5601(c); });
         }
         return;
     }
-    walk_overlapping(view, segments, full, half, convert);
+    walk_overlapping(view, full, half, convert);
 }
 
 }  // namespace mivo

@@ -28,6 +28,10 @@ struct code_painter {
         return code;
     }
 
+    // True once a code has been claimed: its entry then points past it.
+    // Unlike find(), this never follows a chain of claimed codes.
+    bool claimed(std::uint32_t code) const { return next_free[code] != code; }
+
     // Calls claim(code) for each unclaimed code of [first, last] (both
     // below 65536) and marks it claimed.
     template <class Claim>

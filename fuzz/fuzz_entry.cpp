@@ -147,7 +147,7 @@ std::string check_messages(const std::string& text, int status) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
         const std::string_view line(text.data() + at, end - at);
-        if (!line.starts_with("* ") && !line.starts_with("# ")) return "undesigned line: " + std::string(line);
+        if (!line.starts_with("* ") && !line.starts_with("# ")) return "unexpected line: " + std::string(line);
         has_message |= line.starts_with("# ");
         at = end + 1;
     }

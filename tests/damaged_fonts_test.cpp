@@ -1,5 +1,5 @@
 // Damaged and arbitrary fonts, run the way the fuzzer runs them: in every
-// mode the exit status is 0 or 255, a conversion prints only its designed
+// mode the exit status is 0 or 255, a conversion prints only its own message
 // lines, and no file is left beside the font but the outputs.
 #include <gtest/gtest.h>
 

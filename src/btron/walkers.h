@@ -1,5 +1,5 @@
 // The walkers that fill the code map blocks from a cmap subtable, one per
-// format. Cells end as the designed walk leaves them: codes visited in
+// format. Cells end as a plain walk leaves them: codes visited in
 // table order, and a later write to a cell replaces an earlier one.
 #pragma once
 

@@ -193,7 +193,7 @@ TEST(Driver, FamilyNames) {
     const std::string long_name = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 bytes: 20 are used
     const struct {
         const char* what;
-        std::vector<name_spec> names;
+        std::vector<name_entry> names;
         byte_vector expected;  // bytes 60..99
     } cases[] = {
         {"windows only", {{3, 1, 0x409, 1, std::string("\0K", 2)}}, byte_vector(40, 0)},

@@ -59,7 +59,7 @@ TEST(TtfHeaderListing, ShowsSearchFieldsInHex) {
 // one-record table, then the record's block.
 struct name_case {
     const char* what;
-    name_spec record;
+    name_entry record;
     const char* block;
 };
 
@@ -267,7 +267,7 @@ TEST(CmapFormat2Listing, SubheadersGiveTwoByteCodes) {
     // field lies at 532 and reaches word 0; subheader 2's at 540 reaches
     // word 3. The table holds six words, so single-byte codes 06..ff
     // have none and get no line.
-    const std::vector<subheader_spec> subheaders{{0, 0, 0, 0}, {0x40, 3, 0, 10}, {0x10, 2, 0xFFFF, 8}};
+    const std::vector<subheader_entry> subheaders{{0, 0, 0, 0}, {0x40, 3, 0, 10}, {0x10, 2, 0xFFFF, 8}};
     const std::vector<std::uint16_t> glyphs{7, 0, 9, 5, 0, 11};
     std::array<std::string, 256> entries = filled("    0, ");
     entries[0x81] = "    8, ";
@@ -291,7 +291,7 @@ TEST(CmapFormat2Listing, CodesAsComputedAndWordsOutsideTheTable) {
     keys[0xfe] = 9;  // not a multiple of 8: still subheader 1
     // Subheader 1 reaches words 0 and 1 from its field at 532 (the
     // array starts at 534); entry 2 would lie past the table end.
-    const std::vector<subheader_spec> subheaders{{0, 0, 0, 0}, {0xFFFF, 3, 1, 2}};
+    const std::vector<subheader_entry> subheaders{{0, 0, 0, 0}, {0xFFFF, 3, 1, 2}};
     const std::string listing = one_record_listing(cmap_format2(keys, subheaders, {0x30, 0x31}));
     const std::string pairs = listing.substr(listing.find("code "));
     EXPECT_EQ(pairs,

@@ -72,7 +72,7 @@ TEST(SfntBuilder, BuiltFontLoadsThroughTheTableReaders) {
 }
 
 TEST(SfntBuilder, Format4GlyphWordsLieWhereIdRangeOffsetPoints) {
-    const std::vector<segment_spec> segments{
+    const std::vector<segment_entry> segments{
         {0x20, 0x22, 7, {}},
         {0x41, 0x43, 5, {100, 0, 65534}},
         {0x3042, 0x3044, 0, {7, 8, 9}},
@@ -90,7 +90,7 @@ TEST(SfntBuilder, Format4GlyphWordsLieWhereIdRangeOffsetPoints) {
     const std::vector<std::uint16_t> designed_offsets{0, 6, 10, 0};
     for (std::size_t s = 0; s < segments.size(); ++s) {
         SCOPED_TRACE(s);
-        const segment_spec& seg = segments[s];
+        const segment_entry& seg = segments[s];
         EXPECT_EQ(get_be16(cmap, view.endCode + 2 * s), seg.end);
         EXPECT_EQ(get_be16(cmap, view.startCode + 2 * s), seg.start);
         EXPECT_EQ(get_be16(cmap, view.idDelta + 2 * s), seg.delta);

@@ -39,7 +39,7 @@ void expect_same_as_reference(const byte_vector& table, const std::string& what)
 TEST(WalkOrder, OverlappingFormat4Segments) {
     // Every segment covers the whole code space, some through glyph words
     // that run off the end of the table, so earlier segments show through.
-    std::vector<segment_spec> segments;
+    std::vector<segment_entry> segments;
     for (int s = 0; s < 6; ++s) segments.push_back({0x0000, 0xFFFF, static_cast<std::uint16_t>(s * 7), {}});
     segments.push_back({0x3000, 0x30FF, 3, {1, 2, 3, 0, 5}});  // glyph words for 5 codes only, then the table ends
     for (std::uint16_t encoding : {1, 2}) {
@@ -65,7 +65,7 @@ TEST(WalkOrder, Format2SubheadersSharedAndWrapping) {
     keys[0x41] = 0;
     std::vector<std::uint16_t> glyphs(3000);
     for (std::size_t g = 0; g < glyphs.size(); ++g) glyphs[g] = static_cast<std::uint16_t>(g * 13 % 701);
-    const std::vector<subheader_spec> subheaders = {
+    const std::vector<subheader_entry> subheaders = {
         {0, 0, 0, 0}, {0x40, 65535, 0xFFFF, 2}, {0xF0, 700, 9, 100}};
     expect_same_as_reference(cmap_table({{3, 2, 0}}, {cmap_format2(keys, subheaders, glyphs)}), "format2");
 }
@@ -94,7 +94,7 @@ TEST(WalkOrder, HostileSubtables) {
     for (int i = 1; i < 256; ++i) keys[i] = static_cast<std::uint16_t>(8 * (1 + i % 2));
     std::vector<std::uint16_t> glyphs(20000);
     for (std::size_t g = 0; g < glyphs.size(); ++g) glyphs[g] = static_cast<std::uint16_t>(g * 7 + 1);
-    const std::vector<subheader_spec> subheaders = {{0, 0, 0, 0}, {0, 65535, 5, 8}, {0x40, 65535, 0, 0}};
+    const std::vector<subheader_entry> subheaders = {{0, 0, 0, 0}, {0, 65535, 5, 8}, {0x40, 65535, 0, 0}};
     for (std::uint16_t encoding : {1, 2}) {
         expect_same_as_reference(cmap_table({{3, encoding, 0}}, {cmap_format2(keys, subheaders, glyphs)}),
                                  "format2 hostile");
@@ -120,7 +120,7 @@ TEST(WalkOrder, RandomSubtables) {
                                  "format4 round " + std::to_string(round));
 
         std::array<std::uint16_t, 256> keys{};
-        std::vector<subheader_spec> subheaders(1 + random() % 5);
+        std::vector<subheader_entry> subheaders(1 + random() % 5);
         for (auto& k : keys) k = random() % 3 ? 0 : static_cast<std::uint16_t>(8 * (random() % subheaders.size()) + random() % 8);
         for (auto& s : subheaders) s = {word(256), word(random() % 2 ? 300 : 65535), word(65536), word(4000)};
         std::vector<std::uint16_t> glyphs(word(2000));

@@ -30,7 +30,7 @@ std::uint32_t be32_at(const byte_vector& b, std::size_t at) {
 
 // The sample font with only the tables mivo reads.
 byte_vector stripped(const byte_vector& font) {
-    std::vector<table_spec> kept;
+    std::vector<table_entry> kept;
     for (std::size_t i = 0; i < be16_at(font, 4); ++i) {
         const std::size_t entry = 12 + 16 * i;
         const std::string tag(font.begin() + entry, font.begin() + entry + 4);
@@ -48,7 +48,7 @@ std::string utf16(const std::string& ascii) {
     return out;
 }
 
-byte_vector font_of(const byte_vector& cmap, const std::vector<name_spec>& names = {{1, 0, 0, 1, "Seed"}}) {
+byte_vector font_of(const byte_vector& cmap, const std::vector<name_entry>& names = {{1, 0, 0, 1, "Seed"}}) {
     return sfnt({{"cmap", cmap}, {"name", name_table(names)}});
 }
 

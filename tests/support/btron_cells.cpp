@@ -69,8 +69,8 @@ std::vector<std::uint16_t> family_name_chars(const std::string& mac_name) {
     return chars;
 }
 
-std::vector<std::uint16_t> expect_btron_file(const byte_vector& file, const btron_file_spec& spec) {
-    const std::size_t cells = cell_count(spec.first_code, spec.last_code, spec.row_width);
+std::vector<std::uint16_t> expect_btron_file(const byte_vector& file, const btron_file_layout& layout) {
+    const std::size_t cells = cell_count(layout.first_code, layout.last_code, layout.row_width);
     EXPECT_EQ(file.size(), header_size + block_head_size + 2 * cells);
     if (file.size() < header_size + block_head_size + 2 * cells) return {};
 
@@ -80,12 +80,12 @@ std::vector<std::uint16_t> expect_btron_file(const byte_vector& file, const btro
     for (std::size_t offset = 16; offset < 60; ++offset) EXPECT_EQ(file[offset], 0) << "header byte " << offset;
     std::vector<std::uint16_t> family;
     for (std::size_t i = 0; i < 20; ++i) family.push_back(get_le16(file, 60 + 2 * i));
-    std::vector<std::uint16_t> expected_family = spec.family_name;
+    std::vector<std::uint16_t> expected_family = layout.family_name;
     expected_family.resize(20, 0);
     EXPECT_EQ(family, expected_family);
-    EXPECT_EQ(get_le16(file, 100), spec.first_code);
-    EXPECT_EQ(get_le16(file, 102), spec.last_code);
-    EXPECT_EQ(get_le16(file, 104), spec.width_kind);
+    EXPECT_EQ(get_le16(file, 100), layout.first_code);
+    EXPECT_EQ(get_le16(file, 102), layout.last_code);
+    EXPECT_EQ(get_le16(file, 104), layout.width_kind);
     EXPECT_EQ(get_le32(file, 106), 0u);
     EXPECT_EQ(get_le16(file, 110), 259);
     EXPECT_EQ(get_le32(file, 112), 0u);

@@ -39,7 +39,7 @@ std::uint16_t get_le16(const byte_vector& data, std::size_t offset);
 std::uint32_t get_le32(const byte_vector& data, std::size_t offset);
 
 // What the header and block head of one output file must hold.
-struct btron_file_spec {
+struct btron_file_layout {
     std::uint16_t first_code;
     std::uint16_t last_code;
     int row_width;
@@ -48,7 +48,7 @@ struct btron_file_spec {
 };
 // Checks size, header and block head with gtest expectations; returns the
 // cells (empty when the file is too short to hold them).
-std::vector<std::uint16_t> expect_btron_file(const byte_vector& file, const btron_file_spec& spec);
+std::vector<std::uint16_t> expect_btron_file(const byte_vector& file, const btron_file_layout& layout);
 
 // The family name field as mivo fills it from a Macintosh name string.
 std::vector<std::uint16_t> family_name_chars(const std::string& mac_name);

@@ -63,13 +63,13 @@ void put_be32(byte_vector& out, std::uint32_t value) {
     put_be16(out, static_cast<std::uint16_t>(value));
 }
 
-byte_vector name_table(const std::vector<name_spec>& records) {
+byte_vector name_table(const std::vector<name_entry>& records) {
     byte_vector out;
     put_be16(out, 0);
     put_be16(out, cut16(records.size()));
     put_be16(out, cut16(6 + 12 * records.size()));
     std::size_t string_offset = 0;
-    for (const name_spec& r : records) {
+    for (const name_entry& r : records) {
         put_be16(out, r.platform);
         put_be16(out, r.encoding);
         put_be16(out, r.language);
@@ -78,7 +78,7 @@ byte_vector name_table(const std::vector<name_spec>& records) {
         put_be16(out, cut16(string_offset));
         string_offset += r.data.size();
     }
-    for (const name_spec& r : records) out.insert(out.end(), r.data.begin(), r.data.end());
+    for (const name_entry& r : records) out.insert(out.end(), r.data.begin(), r.data.end());
     return out;
 }
 
@@ -92,14 +92,14 @@ byte_vector cmap_format0(const std::array<std::uint8_t, 256>& glyphs) {
 }
 
 byte_vector cmap_format2(const std::array<std::uint16_t, 256>& keys,
-                         const std::vector<subheader_spec>& subheaders,
+                         const std::vector<subheader_entry>& subheaders,
                          const std::vector<std::uint16_t>& glyphs) {
     byte_vector out;
     put_be16(out, 2);
     put_be16(out, cut16(6 + 2 * keys.size() + 8 * subheaders.size() + 2 * glyphs.size()));
     put_be16(out, 0);
     for (std::uint16_t key : keys) put_be16(out, key);
-    for (const subheader_spec& s : subheaders) {
+    for (const subheader_entry& s : subheaders) {
         put_be16(out, s.first_code);
         put_be16(out, s.entry_count);
         put_be16(out, s.id_delta);
@@ -109,7 +109,7 @@ byte_vector cmap_format2(const std::array<std::uint16_t, 256>& keys,
     return out;
 }
 
-byte_vector cmap_format4(const std::vector<segment_spec>& segments) {
+byte_vector cmap_format4(const std::vector<segment_entry>& segments) {
     const unsigned count = static_cast<unsigned>(segments.size());
     raw_format4 fields;
     fields.seg_count_x2 = cut16(2 * count);
@@ -120,7 +120,7 @@ byte_vector cmap_format4(const std::vector<segment_spec>& segments) {
         fields.range_shift = cut16(2 * count - (2u << exponent));
     }
     for (unsigned s = 0; s < count; ++s) {
-        const segment_spec& seg = segments[s];
+        const segment_entry& seg = segments[s];
         fields.end_code.push_back(seg.end);
         fields.start_code.push_back(seg.start);
         fields.id_delta.push_back(seg.delta);
@@ -171,7 +171,7 @@ byte_vector cmap_subtable_raw(std::uint16_t format, const byte_vector& body) {
     return out;
 }
 
-byte_vector cmap_table(const std::vector<cmap_record_spec>& records,
+byte_vector cmap_table(const std::vector<cmap_record_entry>& records,
                        const std::vector<byte_vector>& subtables,
                        std::uint16_t version) {
     std::vector<std::uint32_t> offsets;
@@ -183,7 +183,7 @@ byte_vector cmap_table(const std::vector<cmap_record_spec>& records,
     byte_vector out;
     put_be16(out, version);
     put_be16(out, cut16(records.size()));
-    for (const cmap_record_spec& r : records) {
+    for (const cmap_record_entry& r : records) {
         put_be16(out, r.platform);
         put_be16(out, r.encoding);
         std::uint32_t offset = r.raw_offset;
@@ -198,7 +198,7 @@ byte_vector cmap_table(const std::vector<cmap_record_spec>& records,
     return out;
 }
 
-byte_vector sfnt(const std::vector<table_spec>& tables) {
+byte_vector sfnt(const std::vector<table_entry>& tables) {
     const unsigned count = static_cast<unsigned>(tables.size());
     byte_vector out;
     put_be32(out, 0x00010000);
@@ -210,24 +210,24 @@ byte_vector sfnt(const std::vector<table_spec>& tables) {
     put_be16(out, cut16(16 * count - search_range));
 
     std::size_t position = 12 + 16 * std::size_t{count};
-    for (const table_spec& t : tables) {
+    for (const table_entry& t : tables) {
         put_be32(out, tag_value(t.tag));
         put_be32(out, table_checksum(t.data));
         put_be32(out, t.offset_override != 0 ? t.offset_override : static_cast<std::uint32_t>(position));
         put_be32(out, t.length_override != 0 ? t.length_override : static_cast<std::uint32_t>(t.data.size()));
         position += (t.data.size() + 3) / 4 * 4;
     }
-    for (const table_spec& t : tables) {
+    for (const table_entry& t : tables) {
         put_bytes(out, t.data);
         pad_to_4(out);
     }
     return out;
 }
 
-byte_vector simple_font(const std::vector<cmap_record_spec>& records,
+byte_vector simple_font(const std::vector<cmap_record_entry>& records,
                         const std::vector<byte_vector>& subtables,
                         const std::string& family) {
-    const name_spec family_name{1, 0, 0, 1, family};
+    const name_entry family_name{1, 0, 0, 1, family};
     return sfnt({{"cmap", cmap_table(records, subtables)}, {"name", name_table({family_name})}});
 }
 

@@ -17,7 +17,7 @@ void put_be16(byte_vector& out, std::uint16_t value);
 void put_be32(byte_vector& out, std::uint32_t value);
 
 // One `name` record; `data` is stored as given (bytes, not decoded).
-struct name_spec {
+struct name_entry {
     std::uint16_t platform = 1;
     std::uint16_t encoding = 0;
     std::uint16_t language = 0;
@@ -26,7 +26,7 @@ struct name_spec {
 };
 
 // A format 0 name table: header, records, string storage in record order.
-byte_vector name_table(const std::vector<name_spec>& records);
+byte_vector name_table(const std::vector<name_entry>& records);
 
 // Format 0 subtable: one glyph byte per code 0..255.
 byte_vector cmap_format0(const std::array<std::uint8_t, 256>& glyphs);
@@ -34,27 +34,27 @@ byte_vector cmap_format0(const std::array<std::uint8_t, 256>& glyphs);
 // Format 2 subtable, fields exactly as given (keys are stored as is, so
 // they are subheader index × 8 in a well-formed table). Each subheader's
 // idRangeOffset is stored as given; `glyphs` follows the subheaders.
-struct subheader_spec {
+struct subheader_entry {
     std::uint16_t first_code = 0;
     std::uint16_t entry_count = 0;
     std::uint16_t id_delta = 0;
     std::uint16_t id_range_offset = 0;
 };
 byte_vector cmap_format2(const std::array<std::uint16_t, 256>& keys,
-                         const std::vector<subheader_spec>& subheaders,
+                         const std::vector<subheader_entry>& subheaders,
                          const std::vector<std::uint16_t>& glyphs);
 
 // Format 4 segment. With `glyphs` empty, idRangeOffset is 0 and glyphs
 // come from idDelta; otherwise idRangeOffset points at the segment's
 // glyph words, placed in glyphIdArray in segment order.
-struct segment_spec {
+struct segment_entry {
     std::uint16_t start = 0;
     std::uint16_t end = 0;
     std::uint16_t delta = 0;
     std::vector<std::uint16_t> glyphs;
 };
 // Well-formed format 4 (the caller adds the 0xFFFF end segment if wanted).
-byte_vector cmap_format4(const std::vector<segment_spec>& segments);
+byte_vector cmap_format4(const std::vector<segment_entry>& segments);
 
 // Format 4 with every field as given, for malformed cases: segCountX2 and
 // the four arrays are written verbatim (arrays may differ in length from
@@ -79,19 +79,19 @@ byte_vector cmap_subtable_raw(std::uint16_t format, const byte_vector& body);
 // One encoding record: `subtable` indexes the subtables passed to
 // cmap_table (records may share one), unless `raw_offset` is set, in
 // which case that offset is stored instead.
-struct cmap_record_spec {
+struct cmap_record_entry {
     std::uint16_t platform = 3;
     std::uint16_t encoding = 1;
     int subtable = 0;
     bool has_raw_offset = false;
     std::uint32_t raw_offset = 0;
 };
-byte_vector cmap_table(const std::vector<cmap_record_spec>& records,
+byte_vector cmap_table(const std::vector<cmap_record_entry>& records,
                        const std::vector<byte_vector>& subtables,
                        std::uint16_t version = 0);
 
 // One table of the font; `tag` is four characters.
-struct table_spec {
+struct table_entry {
     std::string tag;
     byte_vector data;
     // Overrides for malformed directories (0 = the real values).
@@ -100,11 +100,11 @@ struct table_spec {
 };
 // Offset table (version 0x00010000, searchRange etc. computed), the
 // directory in the given order, then each table padded to 4 bytes.
-byte_vector sfnt(const std::vector<table_spec>& tables);
+byte_vector sfnt(const std::vector<table_entry>& tables);
 
 // A typical font: a `name` table with a Macintosh family name and a
 // `cmap` table with the given records and subtables.
-byte_vector simple_font(const std::vector<cmap_record_spec>& records,
+byte_vector simple_font(const std::vector<cmap_record_entry>& records,
                         const std::vector<byte_vector>& subtables,
                         const std::string& family = "Test");
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/sfnt_builder.h"
+
 namespace mivo::bench {
 
-using byte_vector = std::vector<std::uint8_t>;
+using test::byte_vector;
 
 // Format 4 covering all of 0x0000-0xFFFF in 256 segments of 256 codes,
 // every other one reading glyph words (idRangeOffset nonzero), the rest

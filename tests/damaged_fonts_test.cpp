@@ -9,6 +9,7 @@
 
 #include "driver/run.h"
 #include "fuzz/fuzz_entry.h"
+#include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 #include "support/stdout_capture.h"
 

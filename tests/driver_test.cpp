@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 
 namespace mivo::test {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 
 namespace mivo::test {

@@ -10,6 +10,7 @@
 #include "info/cmap_listing.h"
 #include "info/listing_run.h"
 #include "info/name_listing.h"
+#include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 #include "support/stdout_capture.h"
 

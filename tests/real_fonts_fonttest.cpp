@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/btron_cells.h"
+#include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 
 namespace mivo::test {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"

@@ -1,23 +1,16 @@
 #include "code/unicode.h"
 
-#include "code/byte_jis.h"
-
 #include <gtest/gtest.h>
-
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "code/byte_jis.h"
+#include "support/run_mivo.h"
 
 namespace mivo::test {
 namespace {
@@ -277,11 +270,6 @@ TEST(UnicodeTables, CompatibilityIdeographsInCodeOrder) {
 // The committed tables are what the generator makes of this machine's
 // charmaps.
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool charmaps_present() {
     const std::filesystem::path dir = "/usr/share/i18n/charmaps";
     for (const char* name : {"JIS_X0201", "EUC-JP", "GB2312", "CP949"}) {
@@ -292,43 +280,23 @@ bool charmaps_present() {
     return true;
 }
 
-bool running_in_ci() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::strcmp(ci, "true") == 0;
-}
-
-// Runs `python3 script --output output` without a shell; the exit status,
-// 127 when python3 cannot be started, -1 when it did not exit normally.
-int run_generator(const std::string& script, const std::string& output) {
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        execlp("python3", "python3", script.c_str(), "--output", output.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(UnicodeTables, CommittedSourceMatchesGenerator) {
     if (!charmaps_present()) {
         if (running_in_ci()) FAIL() << "glibc charmaps missing from /usr/share/i18n/charmaps";
         GTEST_SKIP() << "glibc charmaps missing from /usr/share/i18n/charmaps";
     }
     const std::filesystem::path source_dir = MIVO_SOURCE_DIR;
-    std::string temp_template = (std::filesystem::temp_directory_path() / "mivo_unicode_XXXXXX").string();
-    ASSERT_NE(mkdtemp(temp_template.data()), nullptr);
-    const std::filesystem::path temp_dir = temp_template;
-    const std::filesystem::path generated = temp_dir / "unicode_tables.inc";
-
-    const int status = run_generator((source_dir / "tools" / "gen_unicode_tables.py").string(), generated.string());
-    const std::string fresh = read_file(generated);
-    std::filesystem::remove_all(temp_dir);
+    const temp_dir dir;
+    const std::string generated = dir.path + "/unicode_tables.inc";
+    // env exits with 127 when python3 cannot be started.
+    const int status = run_program(
+        "/usr/bin/env", {"python3", (source_dir / "tools" / "gen_unicode_tables.py").string(), "--output", generated})
+                           .status;
     if (status == 127 && !running_in_ci()) GTEST_SKIP() << "python3 not found";
     ASSERT_EQ(status, 0) << "generator failed";
+    const byte_vector fresh = read_file(generated);
 
-    const std::string committed = read_file(source_dir / "src" / "code" / "unicode_tables.inc");
+    const byte_vector committed = read_file(source_dir / "src" / "code" / "unicode_tables.inc");
     ASSERT_FALSE(committed.empty());
     if (fresh != committed) {
         const auto mismatch = std::mismatch(fresh.begin(), fresh.end(), committed.begin(), committed.end());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 
 namespace mivo::test {

@@ -108,43 +108,4 @@ byte_vector simple_font(const std::vector<cmap_record_entry>& records,
                         const std::vector<byte_vector>& subtables,
                         const std::string& family = "Test");
 
-// Writes bytes to a file; false on failure.
-bool write_file(const std::string& path, const byte_vector& data);
-byte_vector read_file(const std::string& path);
-
-// A fresh empty folder under the system's temporary folder, removed with
-// its contents when the object goes away.
-struct temp_dir {
-    std::string path;
-    temp_dir();
-    ~temp_dir();
-    temp_dir(const temp_dir&) = delete;
-    temp_dir& operator=(const temp_dir&) = delete;
-};
-
-// Runs the mivo executable with `args` in folder `cwd` (empty: current
-// folder); captures standard output and the exit status. `status` is the
-// exit status, or minus the signal number when a signal ended the run.
-struct run_result {
-    std::string out;
-    int status = -1;
-};
-run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd = "");
-
-// The same under a file-size limit of `limit` bytes (RLIMIT_FSIZE), with
-// SIGXFSZ ignored, so a write past the limit fails with EFBIG.
-run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const std::string& cwd,
-                                    std::uint64_t limit);
-
-// The same for any program, given by an absolute path (no shell, no
-// search of PATH); standard input reads /dev/null, standard error is
-// left to the test's own.
-// A nonzero `file_size_limit` is applied in the child as above.
-run_result run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& cwd = "", std::uint64_t file_size_limit = 0);
-
-// True when the tests run under CI (CI=true), where a missing font or
-// tool fails a test instead of skipping it.
-bool running_in_ci();
-
 }  // namespace mivo::test

@@ -1,0 +1,131 @@
+#include "support/run_mivo.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace mivo::test {
+
+bool write_file(const std::string& path, const byte_vector& data) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = data.empty() || std::fwrite(data.data(), data.size(), 1, file) == 1;
+    return std::fclose(file) == 0 && written;
+}
+
+byte_vector read_file(const std::string& path) {
+    byte_vector data;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return data;
+    std::uint8_t chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
+    std::fclose(file);
+    return data;
+}
+
+temp_dir::temp_dir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/mivo-test-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) {
+        path = pattern;
+    } else {
+        ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+    }
+}
+
+temp_dir::~temp_dir() {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                       std::uint64_t file_size_limit) {
+    run_result result;
+    // Everything the child needs is built before fork: it only redirects,
+    // changes folder and execs.
+    std::vector<std::string> argv_strings{program};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argv_strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    int out_pipe[2];
+    if (pipe(out_pipe) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        return result;
+    }
+    if (child == 0) {
+        const int null_in = open("/dev/null", O_RDONLY);
+        if (null_in >= 0) dup2(null_in, STDIN_FILENO);
+        dup2(out_pipe[1], STDOUT_FILENO);
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        if (file_size_limit != 0) {
+            const rlimit limit{file_size_limit, file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            std::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(out_pipe[0], chunk, sizeof chunk);
+        if (got > 0) {
+            result.out.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(out_pipe[0]);
+    int wait_status = 0;
+    while (waitpid(child, &wait_status, 0) < 0) {
+        if (errno != EINTR) {
+            ADD_FAILURE() << "waitpid failed";
+            return result;
+        }
+    }
+    if (WIFEXITED(wait_status)) {
+        result.status = WEXITSTATUS(wait_status);
+    } else if (WIFSIGNALED(wait_status)) {
+        result.status = -WTERMSIG(wait_status);
+    }
+    return result;
+}
+
+bool running_in_ci() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd) {
+    return run_program(MIVO_EXE, args, cwd);
+}
+
+run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const std::string& cwd,
+                                    std::uint64_t limit) {
+    return run_program(MIVO_EXE, args, cwd, limit);
+}
+
+}  // namespace mivo::test

@@ -8,40 +8,9 @@
 namespace mivo {
 namespace {
 
-// The fields of one format 2 subheader and the glyph words it can reach.
-struct subheader {
-    std::uint16_t first_code = 0;
-    std::uint16_t entry_count = 0;
-    std::uint16_t id_delta = 0;
-    std::size_t glyph_words = 0;  // table offset of the word for j = 0
-    std::uint32_t readable = 0;   // entries whose glyph word lies inside the table
-};
-
-subheader read_subheader(const cmap_subtable& view, unsigned index) {
-    const std::size_t at = view.subHeaders + format2_subheader_size * index;
-    subheader s;
-    s.first_code = get_be16(view.table, at);
-    s.entry_count = get_be16(view.table, at + 2);
-    s.id_delta = get_be16(view.table, at + 4);
-    // idRangeOffset counts from the position of the idRangeOffset field.
-    s.glyph_words = at + 6 + get_be16(view.table, at + 6);
-    const std::size_t words = s.glyph_words < view.table.size() ? (view.table.size() - s.glyph_words) / 2 : 0;
-    s.readable = static_cast<std::uint32_t>(std::min<std::size_t>(s.entry_count, words));
-    return s;
-}
-
-std::uint16_t glyph_of(const cmap_subtable& view, const subheader& s, std::uint32_t j) {
-    const std::uint16_t word = get_be16(view.table, s.glyph_words + 2 * std::size_t{j});
-    return word == 0 ? 0 : static_cast<std::uint16_t>(word + s.id_delta);
-}
-
 // Beyond this many codes in all, the subheaders must overlap, and walking
 // them code by code could cost 255 × 65,535 steps.
 constexpr std::size_t direct_walk_limit = 2 * 65536;
-
-unsigned subheader_index(const cmap_subtable& view, unsigned high_byte) {
-    return get_be16(view.table, view.subHeaderKeys + 2 * high_byte) / 8u;
-}
 
 }  // namespace
 
@@ -50,7 +19,7 @@ void map_format2(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
     // Single-byte codes take glyphIdArray[i] as stored, half-width only.
     const block_target half{&han, han_start, han_end, han_row_width};
     for (unsigned i = 0; i < 256; ++i) {
-        if (subheader_index(view, i) != 0) continue;
+        if (format2_subheader_index(view, i) != 0) continue;
         const std::size_t word = view.glyphIdArray + 2 * i;
         if (!fits(view.table, word, 2)) continue;
         place(half, byte_to_jis(i), get_be16(view.table, word));
@@ -59,19 +28,22 @@ void map_format2(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
     // Double-byte codes, taken as Shift_JIS: the walk visits high byte i,
     // entry j in that order, the code i*256 + firstCode + j (16 bits). A
     // font whose subheaders reach few codes in all is walked so.
-    std::array<subheader, 256> subheaders{};
+    std::array<format2_subheader, 256> subheaders{};
+    std::array<std::uint32_t, 256> readable{};  // entries of high byte i with a glyph word
     std::size_t reached = 0;
     for (unsigned i = 0; i < 256; ++i) {
-        const unsigned k = subheader_index(view, i);
-        if (k != 0) reached += (subheaders[i] = read_subheader(view, k)).readable;
+        const unsigned k = format2_subheader_index(view, i);
+        if (k == 0) continue;
+        subheaders[i] = format2_subheader_at(view, k);
+        reached += readable[i] = static_cast<std::uint32_t>(readable_entries(view, subheaders[i]));
     }
     const block_target full{&zen, zen_start, zen_end, 94};
     if (reached <= direct_walk_limit) {
         for (unsigned i = 0; i < 256; ++i) {
-            const subheader& s = subheaders[i];
-            for (std::uint32_t j = 0; j < s.readable; ++j) {
+            const format2_subheader& s = subheaders[i];
+            for (std::uint32_t j = 0; j < readable[i]; ++j) {
                 const std::uint32_t code = (i * 256 + s.first_code + j) & 0xFFFF;
-                place(full, sjis_to_jis(code), glyph_of(view, s, j));
+                place(full, sjis_to_jis(code), format2_glyph(view, s, j));
             }
         }
         return;
@@ -83,10 +55,9 @@ void map_format2(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
     std::vector<std::uint8_t> owner(65536);
     code_painter painter;
     for (int i = 255; i >= 0; --i) {
-        const subheader& s = subheaders[i];
-        if (s.readable == 0) continue;
-        const std::uint32_t first = (static_cast<std::uint32_t>(i) * 256 + s.first_code) & 0xFFFF;
-        const std::uint32_t last = first + s.readable - 1;  // may pass 0xFFFF and wrap
+        if (readable[i] == 0) continue;
+        const std::uint32_t first = (static_cast<std::uint32_t>(i) * 256 + subheaders[i].first_code) & 0xFFFF;
+        const std::uint32_t last = first + readable[i] - 1;  // may pass 0xFFFF and wrap
         auto claim = [&](std::uint32_t code) { owner[code] = static_cast<std::uint8_t>(i); };
         painter.paint(first, std::min<std::uint32_t>(last, 0xFFFF), claim);
         if (last > 0xFFFF) painter.paint(0, last - 0x10000, claim);
@@ -98,9 +69,9 @@ void map_format2(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
         const std::uint16_t jis = sjis_to_jis(code);
         if (!full.in_range(jis)) continue;
         const unsigned i = owner[code];
-        const subheader& s = subheaders[i];
+        const format2_subheader& s = subheaders[i];
         const std::uint32_t j = (code - i * 256 - s.first_code) & 0xFFFF;
-        full_cells.place(jis, glyph_of(view, s, j), i * 65536 + j);
+        full_cells.place(jis, format2_glyph(view, s, j), i * 65536 + j);
     }
 }
 

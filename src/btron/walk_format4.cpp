@@ -9,45 +9,6 @@
 namespace mivo {
 namespace {
 
-// The fields of one format 4 segment and the codes whose glyph can be read.
-struct segment {
-    std::uint16_t start = 0;
-    std::uint16_t end = 0;
-    std::uint16_t id_delta = 0;
-    std::uint16_t id_range_offset = 0;
-    std::size_t glyph_words = 0;  // table offset of the word for `start`
-    std::uint32_t last_readable = 0;  // the last code whose glyph can be read, + 1; 0: none
-};
-
-segment read_segment(const cmap_subtable& view, std::size_t s) {
-    // The four arrays lie inside the table: the view exists only if so.
-    const std::uint8_t* table = view.table.data();
-    segment seg;
-    seg.end = load_be16(table + view.endCode + 2 * s);
-    seg.start = load_be16(table + view.startCode + 2 * s);
-    seg.id_delta = load_be16(table + view.idDelta + 2 * s);
-    const std::size_t field = view.idRangeOffset + 2 * s;
-    seg.id_range_offset = load_be16(table + field);
-    if (seg.start > seg.end) return seg;
-    if (seg.id_range_offset == 0) {
-        seg.last_readable = std::uint32_t{seg.end} + 1;
-        return seg;
-    }
-    // An odd idRangeOffset counts as the even value below it.
-    seg.glyph_words = field + 2 * (seg.id_range_offset / 2u);
-    if (seg.glyph_words >= view.table.size()) return seg;
-    const std::size_t words = (view.table.size() - seg.glyph_words) / 2;
-    if (words == 0) return seg;
-    seg.last_readable = static_cast<std::uint32_t>(std::min<std::size_t>(seg.end, seg.start + words - 1)) + 1;
-    return seg;
-}
-
-std::uint16_t glyph_of(const cmap_subtable& view, const segment& seg, std::uint32_t code) {
-    if (seg.id_range_offset == 0) return static_cast<std::uint16_t>(code + seg.id_delta);
-    const std::uint16_t word = get_be16(view.table, seg.glyph_words + 2 * std::size_t{code - seg.start});
-    return word == 0 ? 0 : static_cast<std::uint16_t>(word + seg.id_delta);
-}
-
 // Beyond this many codes in all, the segments must overlap, and walking
 // them code by code could cost 32,767 × 65,536 steps.
 constexpr std::size_t direct_walk_limit = 2 * 65536;
@@ -79,17 +40,18 @@ void walk_in_order(const cmap_subtable& view, const block_target& full, const bl
         }
     };
     for (std::size_t s = 0; s < seg_count(view); ++s) {
-        const segment seg = read_segment(view, s);
+        const format4_segment seg = format4_segment_at(view, s);
+        const std::uint32_t end = readable_end(view, seg);
         if (seg.id_range_offset == 0) {
-            for (std::uint32_t code = seg.start; code < seg.last_readable; ++code) {
+            for (std::uint32_t code = seg.start; code < end; ++code) {
                 const std::uint16_t target = convert(code);
                 if (target != 0) place_code(target, static_cast<std::uint16_t>(code + seg.id_delta));
             }
             continue;
         }
-        for (std::uint32_t code = seg.start; code < seg.last_readable; ++code) {
+        for (std::uint32_t code = seg.start; code < end; ++code) {
             const std::uint16_t target = convert(code);
-            if (target != 0) place_code(target, glyph_of(view, seg, code));
+            if (target != 0) place_code(target, format4_glyph(view, seg, code));
         }
     }
 }
@@ -103,9 +65,10 @@ void walk_overlapping(const cmap_subtable& view, const block_target& full, const
     std::vector<std::uint16_t> owner(65536);
     code_painter painter;
     for (std::size_t s = seg_count(view); s-- > 0;) {
-        const segment seg = read_segment(view, s);
-        if (seg.last_readable == 0) continue;
-        painter.paint(seg.start, seg.last_readable - 1,
+        const format4_segment seg = format4_segment_at(view, s);
+        const std::uint32_t end = readable_end(view, seg);
+        if (end <= seg.start) continue;
+        painter.paint(seg.start, end - 1,
                       [&](std::uint32_t code) { owner[code] = static_cast<std::uint16_t>(s); });
     }
 
@@ -114,14 +77,14 @@ void walk_overlapping(const cmap_subtable& view, const block_target& full, const
     ordered_block full_cells(full);
     ordered_block half_cells(half);
     std::size_t cached = seg_count(view);  // the segment read last
-    segment seg;
+    format4_segment seg;
     for (std::uint32_t code = 0; code < 65536; ++code) {
         if (!painter.claimed(code)) continue;  // no segment reaches it
         const std::size_t s = owner[code];
         const std::uint16_t target = convert(code);
         if (target == 0) continue;
-        if (s != cached) seg = read_segment(view, cached = s);
-        const std::uint16_t glyph = glyph_of(view, seg, code);
+        if (s != cached) seg = format4_segment_at(view, cached = s);
+        const std::uint16_t glyph = format4_glyph(view, seg, code);
         const std::uint32_t walk_key = static_cast<std::uint32_t>(s) * 65536 + code;
         if (target < 0x100) {
             half_cells.place(byte_to_jis(target), glyph, walk_key);
@@ -142,8 +105,9 @@ void map_format4(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
         // A Unicode subtable in an unknown character set places nothing;
         // the message comes once for each code walked.
         for (std::size_t s = 0; s < count; ++s) {
-            const segment seg = read_segment(view, s);
-            for (std::uint32_t c = seg.start; c < seg.last_readable; ++c) std::printf("# bad PlatformSpecificId\n");
+            const format4_segment seg = format4_segment_at(view, s);
+            const std::uint32_t end = readable_end(view, seg);
+            for (std::uint32_t c = seg.start; c < end; ++c) std::printf("# bad PlatformSpecificId\n");
         }
         return;
     }

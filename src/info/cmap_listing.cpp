@@ -8,12 +8,6 @@
 namespace mivo {
 namespace {
 
-// The glyph that a stored glyph word gives: 0 stays 0, any other word
-// takes the delta modulo 65536.
-unsigned glyph_from_word(std::uint16_t word, std::uint16_t id_delta) {
-    return word == 0 ? 0u : static_cast<std::uint16_t>(word + id_delta);
-}
-
 void print_pair(unsigned code, unsigned glyph) {
     std::printf("code %04x: glyph %5d\n", code, static_cast<int>(glyph));
 }
@@ -30,25 +24,15 @@ void print_format0(const cmap_subtable& view) {
     }
 }
 
-std::uint16_t subheader_key(const cmap_subtable& view, unsigned high_byte) {
-    return get_be16(view.table, view.subHeaderKeys + 2 * high_byte);
-}
-
 // The pairs of the two-byte codes of high byte `high_byte`, through
-// subheader `k` (nonzero). The glyph words start at the subheader's
-// idRangeOffset field plus its value; the list ends at the first word
-// outside the table.
+// subheader `k` (nonzero); the list ends at the first glyph word outside
+// the table.
 void print_format2_subheader_pairs(const cmap_subtable& view, unsigned high_byte, unsigned k) {
-    const std::size_t at = view.subHeaders + format2_subheader_size * k;
-    const unsigned first_code = get_be16(view.table, at);
-    const unsigned entry_count = get_be16(view.table, at + 2);
-    const std::uint16_t id_delta = get_be16(view.table, at + 4);
-    const std::size_t words = at + 6 + get_be16(view.table, at + 6);
-    for (unsigned j = 0; j < entry_count; ++j) {
-        const std::size_t word = words + 2 * std::size_t{j};
-        if (!fits(view.table, word, 2)) break;
+    const format2_subheader sub = format2_subheader_at(view, k);
+    const std::size_t readable = readable_entries(view, sub);
+    for (unsigned j = 0; j < readable; ++j) {
         // Shown as computed: a high first code can carry past 16 bits.
-        print_pair(high_byte * 256 + first_code + j, glyph_from_word(get_be16(view.table, word), id_delta));
+        print_pair(high_byte * 256 + sub.first_code + j, format2_glyph(view, sub, j));
     }
 }
 
@@ -57,7 +41,7 @@ void print_format2(const cmap_subtable& view) {
     for (unsigned row = 0; row < 256; row += 8) {
         std::printf("\t");
         for (unsigned high_byte = row; high_byte < row + 8; ++high_byte) {
-            std::printf("%5d, ", subheader_key(view, high_byte));
+            std::printf("%5d, ", format2_key(view, high_byte));
         }
         std::printf(" /* %02x */\n", row);
     }
@@ -65,13 +49,13 @@ void print_format2(const cmap_subtable& view) {
     const int count = view.subheader_count;
     std::printf("subHeaders\t: (%d)\n", count);
     for (int j = 0; j < count; ++j) {
-        const std::size_t at = view.subHeaders + format2_subheader_size * j;
-        std::printf("    #%5d: st %04x  ec %5d  dl %6d  ro %4x\n", j, get_be16(view.table, at),
-                    get_be16(view.table, at + 2), get_be16(view.table, at + 4), get_be16(view.table, at + 6));
+        const format2_subheader sub = format2_subheader_at(view, static_cast<unsigned>(j));
+        std::printf("    #%5d: st %04x  ec %5d  dl %6d  ro %4x\n", j, sub.first_code, sub.entry_count, sub.id_delta,
+                    sub.id_range_offset);
     }
 
     for (unsigned high_byte = 0; high_byte < 256; ++high_byte) {
-        const unsigned k = subheader_key(view, high_byte) / 8u;
+        const unsigned k = format2_subheader_index(view, high_byte);
         if (k != 0) {
             print_format2_subheader_pairs(view, high_byte, k);
             continue;
@@ -82,35 +66,10 @@ void print_format2(const cmap_subtable& view) {
     }
 }
 
-struct segment_fields {
-    std::uint16_t start;
-    std::uint16_t end;
-    std::uint16_t id_delta;
-    std::uint16_t id_range_offset;
-    std::size_t range_offset_field;  // table offset of idRangeOffset[i]
-};
-
-segment_fields read_segment(const cmap_subtable& view, std::size_t i) {
-    return {get_be16(view.table, view.startCode + 2 * i), get_be16(view.table, view.endCode + 2 * i),
-            get_be16(view.table, view.idDelta + 2 * i), get_be16(view.table, view.idRangeOffset + 2 * i),
-            view.idRangeOffset + 2 * i};
-}
-
-void print_format4_pairs(const cmap_subtable& view, const segment_fields& seg) {
+void print_format4_pairs(const cmap_subtable& view, const format4_segment& seg) {
     // The code counts in 32 bits so that a segment ending at 0xFFFF stops.
-    if (seg.id_range_offset == 0) {
-        for (std::uint32_t c = seg.start; c <= seg.end; ++c) {
-            print_pair(c, static_cast<std::uint16_t>(c + seg.id_delta));
-        }
-        return;
-    }
-    // An odd idRangeOffset counts as the even value below it.
-    const std::size_t words = seg.range_offset_field + 2 * (seg.id_range_offset / 2u);
-    for (std::uint32_t c = seg.start; c <= seg.end; ++c) {
-        const std::size_t word = words + 2 * std::size_t{c - seg.start};
-        if (!fits(view.table, word, 2)) break;
-        print_pair(c, glyph_from_word(get_be16(view.table, word), seg.id_delta));
-    }
+    const std::uint32_t end = readable_end(view, seg);
+    for (std::uint32_t c = seg.start; c < end; ++c) print_pair(c, format4_glyph(view, seg, c));
 }
 
 void print_format4(const cmap_subtable& view) {
@@ -121,11 +80,11 @@ void print_format4(const cmap_subtable& view) {
 
     const std::size_t count = seg_count(view);
     for (std::size_t i = 0; i < count; ++i) {
-        const segment_fields seg = read_segment(view, i);
+        const format4_segment seg = format4_segment_at(view, i);
         std::printf("seg #%5d: st %04x  ed %04x  dl %6d  ro %5d\n", static_cast<int>(i + 1), seg.start, seg.end,
                     static_cast<std::int16_t>(seg.id_delta), seg.id_range_offset);
     }
-    for (std::size_t i = 0; i < count; ++i) print_format4_pairs(view, read_segment(view, i));
+    for (std::size_t i = 0; i < count; ++i) print_format4_pairs(view, format4_segment_at(view, i));
 }
 
 // The subtable header lines and, when a view of the subtable fits, the

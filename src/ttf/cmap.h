@@ -5,6 +5,7 @@
 // where they happen.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,98 @@ struct cmap_subtable {
 };
 
 inline std::size_t seg_count(const cmap_subtable& v) { return v.segCountX2 / 2u; }
+
+// The glyph a stored glyph word gives (formats 2 and 4): 0 stays 0, any
+// other word takes the delta modulo 65536.
+constexpr std::uint16_t glyph_from_word(std::uint16_t word, std::uint16_t id_delta) {
+    return word == 0 ? 0 : static_cast<std::uint16_t>(word + id_delta);
+}
+
+// Whole glyph words from table offset `at` to the end of the table.
+inline std::size_t words_from(const cmap_subtable& v, std::size_t at) {
+    return at < v.table.size() ? (v.table.size() - at) / 2 : 0;
+}
+
+// Format 4 segment `s` (below seg_count) as stored. With a nonzero
+// idRangeOffset, `glyph_words` is the table offset of the glyph word for
+// `start`; an odd idRangeOffset counts as the even value below it.
+struct format4_segment {
+    std::uint16_t start = 0;
+    std::uint16_t end = 0;
+    std::uint16_t id_delta = 0;
+    std::uint16_t id_range_offset = 0;
+    std::size_t glyph_words = 0;
+};
+
+inline format4_segment format4_segment_at(const cmap_subtable& v, std::size_t s) {
+    // The four arrays lie inside the table: the view exists only if so.
+    const std::uint8_t* table = v.table.data();
+    const std::size_t field = v.idRangeOffset + 2 * s;
+    format4_segment seg;
+    seg.end = load_be16(table + v.endCode + 2 * s);
+    seg.start = load_be16(table + v.startCode + 2 * s);
+    seg.id_delta = load_be16(table + v.idDelta + 2 * s);
+    seg.id_range_offset = load_be16(table + field);
+    seg.glyph_words = field + 2 * (seg.id_range_offset / 2u);
+    return seg;
+}
+
+// One past the last code of the segment whose glyph can be read: codes
+// whose glyph word lies outside the table have none. At most `start`
+// when no code can be read.
+inline std::uint32_t readable_end(const cmap_subtable& v, const format4_segment& seg) {
+    if (seg.start > seg.end) return seg.start;
+    const std::size_t past_end = std::size_t{seg.end} + 1;
+    if (seg.id_range_offset == 0) return static_cast<std::uint32_t>(past_end);
+    return static_cast<std::uint32_t>(std::min(past_end, seg.start + words_from(v, seg.glyph_words)));
+}
+
+// The glyph of `code`, from `start` to below readable_end.
+inline std::uint16_t format4_glyph(const cmap_subtable& v, const format4_segment& seg, std::uint32_t code) {
+    if (seg.id_range_offset == 0) return static_cast<std::uint16_t>(code + seg.id_delta);
+    return glyph_from_word(get_be16(v.table, seg.glyph_words + 2 * std::size_t{code - seg.start}), seg.id_delta);
+}
+
+// Format 2 subheader `k` (below subheader_count) as stored;
+// `glyph_words` is the table offset of the word for entry 0, since
+// idRangeOffset counts from its own field.
+struct format2_subheader {
+    std::uint16_t first_code = 0;
+    std::uint16_t entry_count = 0;
+    std::uint16_t id_delta = 0;
+    std::uint16_t id_range_offset = 0;
+    std::size_t glyph_words = 0;
+};
+
+inline format2_subheader format2_subheader_at(const cmap_subtable& v, unsigned k) {
+    // The subheaders lie inside the table: the view exists only if so.
+    const std::uint8_t* at = v.table.data() + v.subHeaders + format2_subheader_size * k;
+    format2_subheader sub;
+    sub.first_code = load_be16(at);
+    sub.entry_count = load_be16(at + 2);
+    sub.id_delta = load_be16(at + 4);
+    sub.id_range_offset = load_be16(at + 6);
+    sub.glyph_words = v.subHeaders + format2_subheader_size * k + 6 + sub.id_range_offset;
+    return sub;
+}
+
+// Entries of the subheader whose glyph word lies inside the table.
+inline std::size_t readable_entries(const cmap_subtable& v, const format2_subheader& sub) {
+    return std::min<std::size_t>(sub.entry_count, words_from(v, sub.glyph_words));
+}
+
+// The glyph of entry `j`, below readable_entries.
+inline std::uint16_t format2_glyph(const cmap_subtable& v, const format2_subheader& sub, std::size_t j) {
+    return glyph_from_word(get_be16(v.table, sub.glyph_words + 2 * j), sub.id_delta);
+}
+
+// The key of high byte `high_byte`, and the subheader it leads to (key / 8).
+inline std::uint16_t format2_key(const cmap_subtable& v, unsigned high_byte) {
+    return get_be16(v.table, v.subHeaderKeys + 2 * high_byte);
+}
+inline unsigned format2_subheader_index(const cmap_subtable& v, unsigned high_byte) {
+    return format2_key(v, high_byte) / 8u;
+}
 
 // Number of encoding records that lie wholly inside the table:
 // numTables, cut at the first record that does not fit.

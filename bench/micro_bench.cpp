@@ -9,7 +9,7 @@
 #include "btron/code_map.h"
 #include "code/byte_jis.h"
 #include "code/unicode.h"
-#include "driver/conv_mode.h"
+#include "btron/code_layout.h"
 #include "ttf/cmap.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "btron/code_map.h"
 #include "btron/font_header.h"
-#include "driver/conv_mode.h"
+#include "btron/code_layout.h"
 #include "driver/run.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"

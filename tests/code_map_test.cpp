@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "btron/code_map.h"
-#include "driver/conv_mode.h"
+#include "btron/code_layout.h"
 #include "support/sfnt_builder.h"
 #include "support/stdout_capture.h"
 

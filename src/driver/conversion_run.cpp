@@ -1,7 +1,5 @@
 #include "driver/conversion_run.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "btron/code_map.h"
@@ -10,11 +8,6 @@
 
 namespace mivo {
 namespace {
-
-bool is_same_file(const std::string& path, const file_identity& font) {
-    struct stat st {};
-    return font.known && ::stat(path.c_str(), &st) == 0 && st.st_dev == font.device && st.st_ino == font.inode;
-}
 
 // Writes one output file; false when it was not written.
 bool write_output(const std::string& file_name, const btronfontheader& header, const btroncmaptable& block,

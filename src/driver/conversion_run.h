@@ -2,21 +2,13 @@
 // and write the output files beside the font.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 
-#include "driver/conv_mode.h"
+#include "btron/code_layout.h"
+#include "io/output_file.h"
 #include "ttf/cmap.h"
 
 namespace mivo {
-
-// Identity of the font file being read, so that no output replaces it.
-struct file_identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool known = false;
-};
 
 // The font path less its last '.' and what follows, unless that '.' is
 // the first character.

@@ -1,7 +1,5 @@
 #include "driver/run.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -36,12 +34,6 @@ struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using file_handle = std::unique_ptr<std::FILE, file_closer>;
-
-file_identity identity_of(std::FILE* stream) {
-    struct stat st {};
-    if (::fstat(fileno(stream), &st) != 0) return {};
-    return {st.st_dev, st.st_ino, true};
-}
 
 // Selects format 4, then 2, then 0, prints the format line and accepts
 // format 4 only under platform 3 with encoding 1 or 2. 255 on a refusal.
@@ -116,7 +108,7 @@ int run(int argc, const char* const* argv) {
             std::printf("* GB2312 mode\n");
         }
     }
-    return select_and_convert(font_path, mode, name, cmap, identity_of(font.get()));
+    return select_and_convert(font_path, mode, name, cmap, identity_of_fd(fileno(font.get())));
 }
 
 }  // namespace mivo

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/conv_mode.h"
+#include "btron/code_layout.h"
 #include "ttf/cmap.h"
 
 namespace mivo::test {

@@ -1,0 +1,67 @@
+// Writing an output file safely: the bytes go to a temporary file in the
+// target's folder, which replaces the target only once every write and
+// the close succeeded. A failure therefore never leaves a cut-off file
+// and never damages an existing one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace mivo {
+
+// Identity of a file being read, so that no output replaces it.
+struct file_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+};
+
+// The identity of an open file; unknown when fstat fails.
+file_identity identity_of_fd(int fd);
+
+// True when `path` names the file `font` identifies (through any link).
+bool is_same_file(const std::string& path, const file_identity& font);
+
+// An output file being written. Owns the temporary file until
+// commit_output_file renames it into place; otherwise it is removed when
+// the record goes.
+struct output_file {
+    std::string target;
+    std::string temp_path;
+    int fd = -1;
+    bool failed = false;  // a write failed: the file will not be committed
+
+    output_file() = default;
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+    ~output_file();
+};
+
+// Creates the temporary file for `target`, with the permission bits the
+// target has (or a new file would get). False when it cannot be created.
+bool open_output_file(const std::string& target, output_file& out);
+
+// Appends `size` bytes; a failure is remembered in `out.failed`.
+bool write_output(output_file& out, const void* data, std::size_t size);
+
+// Writes `size` bytes at `offset`, for fields patched after the body
+// (a directory, a checksum); a failure is remembered too.
+bool write_output_at(output_file& out, std::uint64_t offset, const void* data, std::size_t size);
+
+enum class commit_result {
+    committed,
+    write_failed,   // a write or the close failed; nothing was renamed
+    rename_failed,  // the complete file could not be put in place
+};
+
+// Closes the temporary file and renames it over the target. On any
+// failure the temporary file is removed and the target is untouched.
+commit_result commit_output_file(output_file& out);
+
+// Removes the temporary file without touching the target.
+void discard_output_file(output_file& out);
+
+}  // namespace mivo

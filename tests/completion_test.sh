@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs the bash completions of mivo, mivo-prep and mivo-sheet the way bash
+# does on Tab: each case sets the words typed, calls the command's
+# completion function and compares the candidates it offers.
+# Usage: completion_test.sh COMPLETIONS_DIR     (exit 77: bash-completion missing)
+set -uo pipefail
+dir=$(cd "$1" && pwd)
+framework=/usr/share/bash-completion/bash_completion
+if [ ! -r "$framework" ]; then
+    echo "bash-completion is not installed ($framework)" >&2
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+fi
+# shellcheck disable=SC1090
+source "$framework"
+for command in mivo mivo-prep mivo-sheet; do
+    # shellcheck disable=SC1090
+    source "$dir/$command"
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+mkdir fonts
+touch Kiri.ttf ipag.TTF noto.Otf uming.ttc notes.txt kiri.zen KIRI.HAN kiri.zen.png
+
+fonts="fonts Kiri.ttf ipag.TTF noto.Otf uming.ttc"
+# what | function | the words typed, the last one being completed | the candidates
+cases=(
+    "font first|_mivo|mivo ''|$fonts"
+    "font by prefix|_mivo|mivo K|Kiri.ttf"
+    "options after the font|_mivo|mivo Kiri.ttf ''|-d -gb -ksc"
+    "option by prefix|_mivo|mivo Kiri.ttf -g|-gb"
+    "nothing after the option|_mivo|mivo Kiri.ttf -d ''|"
+    "prep: font first|_mivo_prep|mivo-prep ''|$fonts"
+    "prep: long options first|_mivo_prep|mivo-prep -|--help --version"
+    "prep: options after the font|_mivo_prep|mivo-prep uming.ttc ''|-i -o -l"
+    "prep: member index is a number|_mivo_prep|mivo-prep uming.ttc -i ''|"
+    "prep: -o after -i|_mivo_prep|mivo-prep uming.ttc -i 2 ''|-o"
+    "prep: -i after -o|_mivo_prep|mivo-prep uming.ttc -o u.ttf -|-i"
+    "prep: copy name|_mivo_prep|mivo-prep uming.ttc -o ''|$fonts"
+    "prep: -l stands alone|_mivo_prep|mivo-prep uming.ttc -l ''|"
+    "prep: nothing after --help|_mivo_prep|mivo-prep --help ''|"
+    "sheet: font first|_mivo_sheet|mivo-sheet ''|$fonts"
+    "sheet: long options first|_mivo_sheet|mivo-sheet --v|--version"
+    "sheet: BTRON files after the font|_mivo_sheet|mivo-sheet Kiri.ttf ''|fonts KIRI.HAN kiri.zen"
+    "sheet: more BTRON files|_mivo_sheet|mivo-sheet Kiri.ttf kiri.zen k|kiri.zen"
+    "sheet: size option|_mivo_sheet|mivo-sheet Kiri.ttf kiri.zen -|-s"
+    "sheet: size is a number|_mivo_sheet|mivo-sheet Kiri.ttf -s ''|"
+    "sheet: -s only once|_mivo_sheet|mivo-sheet Kiri.ttf -s 32 -|"
+    "sheet: nothing after --version|_mivo_sheet|mivo-sheet --version ''|"
+)
+
+failed=0
+for entry in "${cases[@]}"; do
+    IFS='|' read -r what function typed expected <<<"$entry"
+    eval "COMP_WORDS=($typed)"
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | xargs)
+    want=$(printf '%s\n' $expected | LC_ALL=C sort | xargs)
+    if [ "$got" != "$want" ]; then
+        echo "FAIL $what: '$typed' offered [$got], expected [$want]"
+        failed=$((failed + 1))
+    fi
+done
+echo "${#cases[@]} cases, $failed failed"
+[ "$failed" -eq 0 ]

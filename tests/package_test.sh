@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Builds the Debian package (scripts/package, lintian included), extracts
+# it with dpkg -x into a temporary folder and runs each program from there
+# on the sample font: mivo converts it, mivo-prep copies it, mivo-sheet
+# draws the converted files. Checks that every program has its manual
+# page, compressed, and its bash completion, where bash-completion finds it.
+# A companion missing from the package fails the test when CI is set or
+# its sources are in the tree; otherwise it is reported and passed over.
+# Usage: tests/package_test.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# scripts/package prints lintian's report, then the package's path.
+deb=$("$root/scripts/package" | tee /dev/stderr | tail -n 1)
+[ -f "$deb" ] || { echo "FAIL: scripts/package gave no package" >&2; exit 1; }
+version=$(dpkg-deb -f "$deb" Version)
+pass "built $(basename "$deb"), version $version; lintian reports no error"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+pkg=$scratch/root
+dpkg -x "$deb" "$pkg"
+bin=$pkg/usr/bin
+share=$pkg/usr/share
+
+if dpkg-deb -c "$deb" | awk '{print $6}' | grep -q '^\./usr/local'; then
+    fail "the package installs under /usr/local"
+fi
+
+# check_docs PROGRAM: its manual page, gzip-compressed, renders; its
+# completion is where bash-completion looks for it.
+check_docs() {
+    local program=$1 page=$share/man/man1/$1.1.gz
+    if [ ! -f "$page" ]; then
+        fail "$program: no manual page usr/share/man/man1/$program.1.gz"
+    elif ! gzip -t "$page" 2>/dev/null; then
+        fail "$program: manual page is not gzip-compressed"
+    elif ! MANWIDTH=80 man -l "$page" >"$scratch/page" 2>"$scratch/page-errors" ||
+         [ -s "$scratch/page-errors" ] || ! grep -q '^NAME' "$scratch/page"; then
+        fail "$program: man -l does not render its page cleanly"
+        cat "$scratch/page-errors"
+    else
+        pass "$program: manual page compressed and rendered"
+    fi
+    [ -f "$share/bash-completion/completions/$program" ] ||
+        fail "$program: no completion in usr/share/bash-completion/completions"
+}
+
+# A statically linked program has no dynamic section.
+check_static() {
+    if readelf -d "$bin/$1" 2>/dev/null | grep -q 'no dynamic section'; then
+        pass "$1: statically linked"
+    else
+        fail "$1: not statically linked"
+    fi
+}
+
+# present PROGRAM SOURCE_FOLDER: whether it is in the package; a missing
+# companion is a failure when CI is set or its sources are in the tree.
+present() {
+    [ -x "$bin/$1" ] && return 0
+    if [ -n "${CI:-}" ] || [ -f "$root/src/$2/CMakeLists.txt" ]; then
+        fail "$1 is not in the package"
+    else
+        echo "skipped: $1 is not in the package (src/$2 is not in this tree)"
+    fi
+    return 1
+}
+
+# run_ok WHAT COMMAND...: the command ends with status 0.
+run_ok() {
+    local what=$1 status=0
+    shift
+    "$@" >"$scratch/out" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        fail "$what: status $status"
+        sed 's/^/    /' "$scratch/out"
+        return 1
+    fi
+}
+
+work=$scratch/work
+mkdir "$work"
+cp "$root/samples/sample.ttf" "$work/"
+cd "$work"
+
+# mivo: the default conversion, byte counts and header, and its page.
+check_docs mivo
+check_static mivo
+if run_ok "mivo sample.ttf" "$bin/mivo" sample.ttf; then
+    if [ "$(cat "$scratch/out")" = $'* "sample.ttf"\n* cmap format 4' ] &&
+       [ "$(stat -c %s sample.han)" = 1040 ] && [ "$(stat -c %s sample.zen)" = 15932 ] &&
+       [ "$(od -An -tx1 -N4 sample.zen | xargs)" = "21 00 c6 60" ]; then
+        pass "mivo converts the sample font"
+    else
+        fail "mivo: unexpected output"
+        cat "$scratch/out"
+    fi
+fi
+"$bin/mivo" >"$scratch/out" 2>&1 || true
+grep -q '^version 0.018' "$scratch/out" || fail "mivo: usage text without its version line"
+
+# mivo-prep: the copy converts to the same BTRON files as the font itself.
+if present mivo-prep prep; then
+    check_docs mivo-prep
+    check_static mivo-prep
+    run_ok "mivo-prep --version" "$bin/mivo-prep" --version &&
+        { grep -qF "$version" "$scratch/out" || fail "mivo-prep --version does not print $version"; }
+    if run_ok "mivo-prep sample.ttf" "$bin/mivo-prep" sample.ttf && [ -f sample-bt.ttf ] &&
+       run_ok "mivo sample-bt.ttf" "$bin/mivo" sample-bt.ttf; then
+        if cmp -s sample.zen sample-bt.zen && cmp -s sample.han sample-bt.han; then
+            pass "mivo-prep: its copy converts to the same files"
+        else
+            fail "mivo-prep: the copy converts to other files"
+        fi
+    fi
+fi
+
+# mivo-sheet: a PNG picture of each converted file.
+if present mivo-sheet sheet; then
+    check_docs mivo-sheet
+    run_ok "mivo-sheet --version" "$bin/mivo-sheet" --version &&
+        { grep -qF "$version" "$scratch/out" || fail "mivo-sheet --version does not print $version"; }
+    depends=$(dpkg-deb -f "$deb" Depends)
+    [[ $depends == *libfreetype* && $depends == *libpng* ]] ||
+        fail "package dependencies lack FreeType or libpng: $depends"
+    if run_ok "mivo-sheet sample.ttf" "$bin/mivo-sheet" sample.ttf; then
+        for png in sample.zen.png sample.han.png; do
+            if [ "$(od -An -tx1 -N8 "$png" 2>/dev/null | xargs)" = "89 50 4e 47 0d 0a 1a 0a" ]; then
+                pass "mivo-sheet drew $png"
+            else
+                fail "mivo-sheet: $png is not a PNG file"
+            fi
+        done
+    fi
+fi
+
+# Every manual page in the package is compressed.
+if find "$share/man" -type f ! -name '*.gz' | grep -q .; then
+    fail "uncompressed manual pages: $(find "$share/man" -type f ! -name '*.gz' | xargs)"
+fi
+
+# bash-completion's loader finds each completion under the package's share/.
+framework=/usr/share/bash-completion/bash_completion
+if [ -r "$framework" ]; then
+    for completion in "$share"/bash-completion/completions/*; do
+        command=$(basename "$completion")
+        found=$(XDG_DATA_DIRS=$share BASH_COMPLETION_USER_DIR=$scratch/none bash -c '
+            source "$1" && __load_completion "$2" && complete -p "$2"' _ "$framework" "$command" 2>&1 || true)
+        [[ $found == "complete -F "*" $command" ]] || fail "bash-completion does not load $command: $found"
+    done
+    pass "bash-completion loads $(ls "$share"/bash-completion/completions | xargs)"
+elif [ -n "${CI:-}" ]; then
+    fail "bash-completion is not installed"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "package test passed"

@@ -15,8 +15,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 # scripts/package prints lintian's report, then the package's path.
-deb=$("$root/scripts/package" | tee /dev/stderr | tail -n 1)
-[ -f "$deb" ] || { echo "FAIL: scripts/package gave no package" >&2; exit 1; }
+if ! deb=$("$root/scripts/package" | tee /dev/stderr | tail -n 1) || [ ! -f "$deb" ]; then
+    echo "FAIL: scripts/package: no package, or lintian reports an error"
+    exit 1
+fi
 version=$(dpkg-deb -f "$deb" Version)
 pass "built $(basename "$deb"), version $version; lintian reports no error"
 

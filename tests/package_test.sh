@@ -14,16 +14,21 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
 # scripts/package prints lintian's report, then the package's path.
-if ! deb=$("$root/scripts/package" | tee /dev/stderr | tail -n 1) || [ ! -f "$deb" ]; then
+status=0
+"$root/scripts/package" >"$scratch/package" || status=$?
+cat "$scratch/package"
+deb=$(tail -n 1 "$scratch/package")
+if [ "$status" -ne 0 ] || [ ! -f "$deb" ]; then
     echo "FAIL: scripts/package: no package, or lintian reports an error"
     exit 1
 fi
 version=$(dpkg-deb -f "$deb" Version)
 pass "built $(basename "$deb"), version $version; lintian reports no error"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 pkg=$scratch/root
 dpkg -x "$deb" "$pkg"
 bin=$pkg/usr/bin

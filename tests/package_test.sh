@@ -38,20 +38,20 @@ if dpkg-deb -c "$deb" | awk '{print $6}' | grep -q '^\./usr/local'; then
     fail "the package installs under /usr/local"
 fi
 
-# check_docs PROGRAM: its manual page, gzip-compressed, renders; its
-# completion is where bash-completion looks for it.
+# check_docs PROGRAM: its manual page is gzip-compressed and man finds and
+# renders it in the package's tree; its completion is in the package.
 check_docs() {
     local program=$1 page=$share/man/man1/$1.1.gz
     if [ ! -f "$page" ]; then
         fail "$program: no manual page usr/share/man/man1/$program.1.gz"
     elif ! gzip -t "$page" 2>/dev/null; then
         fail "$program: manual page is not gzip-compressed"
-    elif ! MANWIDTH=80 man -l "$page" >"$scratch/page" 2>"$scratch/page-errors" ||
+    elif ! MANWIDTH=80 man -M "$share/man" "$program" >"$scratch/page" 2>"$scratch/page-errors" ||
          [ -s "$scratch/page-errors" ] || ! grep -q '^NAME' "$scratch/page"; then
-        fail "$program: man -l does not render its page cleanly"
+        fail "$program: man does not find or render its page cleanly"
         cat "$scratch/page-errors"
     else
-        pass "$program: manual page compressed and rendered"
+        pass "$program: manual page compressed, found by man and rendered"
     fi
     [ -f "$share/bash-completion/completions/$program" ] ||
         fail "$program: no completion in usr/share/bash-completion/completions"

@@ -61,6 +61,7 @@ for entry in "${cases[@]}"; do
     COMPREPLY=()
     "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | xargs)
+    # shellcheck disable=SC2086 # one candidate a word
     want=$(printf '%s\n' $expected | LC_ALL=C sort | xargs)
     if [ "$got" != "$want" ]; then
         echo "FAIL $what: '$typed' offered [$got], expected [$want]"

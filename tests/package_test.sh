@@ -147,9 +147,8 @@ if present mivo-sheet sheet; then
 fi
 
 # Every manual page in the package is compressed.
-if find "$share/man" -type f ! -name '*.gz' | grep -q .; then
-    fail "uncompressed manual pages: $(find "$share/man" -type f ! -name '*.gz' | xargs)"
-fi
+uncompressed=$(find "$share/man" -type f ! -name '*.gz' -printf '%P ')
+[ -z "$uncompressed" ] || fail "uncompressed manual pages: $uncompressed"
 
 # bash-completion's loader finds each completion under the package's share/.
 framework=/usr/share/bash-completion/bash_completion
@@ -160,7 +159,7 @@ if [ -r "$framework" ]; then
             source "$1" && __load_completion "$2" && complete -p "$2"' _ "$framework" "$command" 2>&1 || true)
         [[ $found == "complete -F "*" $command" ]] || fail "bash-completion does not load $command: $found"
     done
-    pass "bash-completion loads $(ls "$share"/bash-completion/completions | xargs)"
+    pass "bash-completion loads $(cd "$share/bash-completion/completions" && echo *)"
 elif [ -n "${CI:-}" ]; then
     fail "bash-completion is not installed"
 fi

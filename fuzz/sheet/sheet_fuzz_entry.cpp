@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,12 +16,20 @@
 namespace mivo::fuzz {
 namespace {
 
-const std::string& scratch_folder() {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/mivo-sheet-fuzz-XXXXXX";
-        return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+char scratch_path[64] = "";
+
+void remove_scratch_folder() { ::rmdir(scratch_path); }
+
+// Made once; emptied after each input, so that rmdir removes it at exit.
+const char* scratch_folder() {
+    static const bool made = [] {
+        char pattern[] = "/tmp/mivo-sheet-fuzz-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return false;
+        std::memcpy(scratch_path, pattern, sizeof pattern);
+        std::atexit(remove_scratch_folder);
+        return true;
     }();
-    return folder;
+    return made ? scratch_path : "";
 }
 
 std::vector<std::string> names_in(const std::string& folder) {
@@ -41,7 +50,7 @@ bool starts_with(const std::string& text, const std::string& start) { return tex
 std::string check_counts(const std::string& line, const btron_file& file) {
     char set[32] = {};
     int characters = -1, with = -1, without = -1;
-    const std::string start = "* " + scratch_folder() + "/sheet.zen: ";
+    const std::string start = "* " + std::string(scratch_folder()) + "/sheet.zen: ";
     if (std::sscanf(line.c_str() + start.size(), "%31[^,], %d characters, %d with a glyph, %d without", set,
                     &characters, &with, &without) != 4) {
         return "unreadable count line: " + line;
@@ -61,7 +70,7 @@ std::string check_btron_bytes(const std::uint8_t* data, std::size_t size, const 
         sheet_report ignored;
         return open_sheet_font(font_path, 8, font, ignored);
     }();
-    const std::string& folder = scratch_folder();
+    const std::string folder = scratch_folder();
     if (!font_ready || folder.empty()) return "cannot set up: font or scratch folder";
 
     const std::string path = folder + "/sheet.zen";

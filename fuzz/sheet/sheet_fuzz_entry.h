@@ -10,7 +10,7 @@
 namespace mivo::fuzz {
 
 // Writes the bytes as sheet.zen into a private scratch folder (made on the
-// first call, emptied after each) and draws it at 8 px with the font at
+// first call, emptied after each, removed at exit) and draws it at 8 px with the font at
 // `font_path`. Empty when every rule held; otherwise what broke.
 std::string check_btron_bytes(const std::uint8_t* data, std::size_t size, const std::string& font_path);
 

@@ -31,7 +31,7 @@ std::string hex_text(unsigned value, int digits) {
     return text;
 }
 
-// Columns at 0x21 and every 0x?0, where the eye needs a landmark.
+// Columns at every 0x?0, where the eye needs a landmark.
 bool is_major_column(const sheet_lines& lines, int column) {
     return column > 0 && (sheet_code(lines, 0, column) & 0x0F) == 0;
 }
@@ -53,7 +53,9 @@ void draw_header(band& b, const sheet_content& content, const sheet_geometry& g)
 
     const int mark_w = label_text_width(2, g.label_scale);
     for (int column = 0; column < g.columns; ++column) {
-        if (column != 0 && column != g.columns - 1 && !is_major_column(content.lines, column)) continue;
+        // Marks at the first and last columns and every eighth code.
+        const bool marked = column == 0 || column == g.columns - 1 || (sheet_code(content.lines, 0, column) & 0x07) == 0;
+        if (!marked) continue;
         const int cell_x = g.origin_x + column * g.pitch;
         draw_label(b, cell_x + (g.pitch - mark_w) / 2 + 1, g.marks_y, hex_text(sheet_code(content.lines, 0, column) & 0xFF, 2),
                    g.label_scale, label_colour);

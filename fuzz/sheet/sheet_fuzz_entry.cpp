@@ -44,7 +44,9 @@ std::vector<std::string> names_in(const std::string& folder) {
     return names;
 }
 
-bool starts_with(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+bool starts_with(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
 
 // The count line's figures must add up to the set's size.
 std::string check_counts(const std::string& line, const btron_file& file) {

@@ -23,8 +23,7 @@ constexpr std::size_t largest_file_size() {
 
 }  // namespace
 
-const block_layout* find_block_layout(std::uint16_t first_code, std::uint16_t last_code,
-                                      std::uint16_t width_kind) {
+const block_layout* find_block_layout(std::uint16_t first_code, std::uint16_t last_code, std::uint16_t width_kind) {
     for (const block_layout& l : block_layouts) {
         if (l.first_code == first_code && l.last_code == last_code && l.width_kind == width_kind) return &l;
     }

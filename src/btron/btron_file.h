@@ -43,8 +43,7 @@ constexpr std::uint32_t get_le32(bytes b, std::size_t offset) {
 }
 
 // The layout whose header fields these are; null when none is.
-const block_layout* find_block_layout(std::uint16_t first_code, std::uint16_t last_code,
-                                      std::uint16_t width_kind);
+const block_layout* find_block_layout(std::uint16_t first_code, std::uint16_t last_code, std::uint16_t width_kind);
 
 // Checks and reads a whole file image into `out`.
 btron_file_error parse_btron_file(bytes file, btron_file& out);

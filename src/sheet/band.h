@@ -30,7 +30,8 @@ inline std::uint8_t* band_row(band& b, int y) {
 inline void fill_rect(band& b, int x, int y, int w, int h, std::uint8_t colour) {
     const int left = std::max(x, 0), right = std::min(x + w, b.width);
     const int top = std::max(y, b.y0), bottom = std::min(y + h, b.y0 + b.height);
-    for (int row = top; row < bottom && left < right; ++row) std::fill(band_row(b, row) + left, band_row(b, row) + right, colour);
+    for (int row = top; row < bottom && left < right; ++row)
+        std::fill(band_row(b, row) + left, band_row(b, row) + right, colour);
 }
 
 }  // namespace mivo

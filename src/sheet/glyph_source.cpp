@@ -37,9 +37,8 @@ font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_s
     // The baseline divides the em box as the font's ascender and descender
     // divide their sum; 7/8 when the font gives no usable pair.
     const double ascender = out.face->ascender, descender = out.face->descender;
-    const double ratio = ascender > 0 && descender <= 0 && ascender - descender > 0
-                             ? ascender / (ascender - descender)
-                             : 0.875;
+    const double ratio =
+        ascender > 0 && descender <= 0 && ascender - descender > 0 ? ascender / (ascender - descender) : 0.875;
     out.baseline = static_cast<int>(std::lround(glyph_px * std::min(ratio, 1.0)));
     return font_open_error::none;
 }

@@ -17,7 +17,9 @@ struct sheet_lines {
     bool euc_labels;  // GB2312 and KS C 5601 codes are shown in EUC form
 };
 
-inline bool is_packed_layout(const block_layout& l) { return l.row_width != standard_row_cells && l.width_kind == width_full; }
+inline bool is_packed_layout(const block_layout& l) {
+    return l.row_width != standard_row_cells && l.width_kind == width_full;
+}
 
 inline sheet_lines lines_of(const block_layout& l) {
     if (l.width_kind == width_half) return {layout_cell_count(l) / l.row_width, l.row_width, false};

@@ -54,15 +54,16 @@ void draw_header(band& b, const sheet_content& content, const sheet_geometry& g)
     const int mark_w = label_text_width(2, g.label_scale);
     for (int column = 0; column < g.columns; ++column) {
         // Marks at the first and last columns and every eighth code.
-        const bool marked = column == 0 || column == g.columns - 1 || (sheet_code(content.lines, 0, column) & 0x07) == 0;
+        const bool marked =
+            column == 0 || column == g.columns - 1 || (sheet_code(content.lines, 0, column) & 0x07) == 0;
         if (!marked) continue;
         const int cell_x = g.origin_x + column * g.pitch;
-        draw_label(b, cell_x + (g.pitch - mark_w) / 2 + 1, g.marks_y, hex_text(sheet_code(content.lines, 0, column) & 0xFF, 2),
-                   g.label_scale, label_colour);
+        draw_label(b, cell_x + (g.pitch - mark_w) / 2 + 1, g.marks_y,
+                   hex_text(sheet_code(content.lines, 0, column) & 0xFF, 2), g.label_scale, label_colour);
     }
 }
 
-bool draw_line(glyph_source& font, band& b, const sheet_content& content, const sheet_geometry& g, int line) {
+void draw_line(glyph_source& font, band& b, const sheet_content& content, const sheet_geometry& g, int line) {
     const int top = b.y0;
     const std::string label = hex_text(sheet_code(content.lines, line, 0), row_label_chars);
     draw_label(b, g.origin_x - g.margin - label_text_width(row_label_chars, g.label_scale),
@@ -84,7 +85,6 @@ bool draw_line(glyph_source& font, band& b, const sheet_content& content, const 
         }
     }
     fill_rect(b, g.origin_x + g.columns * g.pitch, top, 1, g.pitch, major_grid_colour);
-    return true;
 }
 
 }  // namespace
@@ -93,7 +93,8 @@ std::span<const rgb> sheet_palette() { return palette; }
 
 sheet_geometry geometry_of(const sheet_content& content, int glyph_px) {
     int legend_chars = 0;
-    for (const std::string& text : content.legend) legend_chars += legend_swatch_advances + 1 + static_cast<int>(text.size()) + 3;
+    for (const std::string& text : content.legend)
+        legend_chars += legend_swatch_advances + 1 + static_cast<int>(text.size()) + 3;
     return sheet_geometry_for(content.lines.cells_per_line, content.lines.lines, glyph_px,
                               static_cast<int>(content.title.size()), legend_chars);
 }

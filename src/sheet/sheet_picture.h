@@ -29,7 +29,7 @@ std::span<const rgb> sheet_palette();
 
 struct sheet_content {
     sheet_lines lines;
-    const coverage* cells = nullptr;       // what each cell shows
+    const coverage* cells = nullptr;                     // what each cell shows
     const std::vector<std::uint16_t>* glyphs = nullptr;  // block cells
     std::string title;
     std::string legend[3];  // with a glyph, without, not in the set

@@ -52,15 +52,15 @@ void refuse(const std::string& path, btron_file_error error, const btron_file& f
         return add_line(report, "# \"%s\": not a layout that mivo writes (codes %04X-%04X, width kind %u)", name,
                         file.first_code, file.last_code, file.width_kind);
     case btron_file_error::wrong_size:
-        return add_line(report, "# \"%s\": %zu bytes, but a %s %s file has %zu", name, file.size,
-                        file.layout->set_name, suffix_of(*file.layout), layout_file_size(*file.layout));
+        return add_line(report, "# \"%s\": %zu bytes, but a %s %s file has %zu", name, file.size, file.layout->set_name,
+                        suffix_of(*file.layout), layout_file_size(*file.layout));
     case btron_file_error::damaged_block:
         return add_line(report, "# \"%s\": damaged code map block", name);
     }
 }
 
-bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g,
-                 const std::string& png_path, sheet_report& report) {
+bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, const std::string& png_path,
+                 sheet_report& report) {
     output_file out;
     if (!open_output_file(png_path, out)) {
         add_line(report, "# \"%s\": file open error(write)", png_path.c_str());

@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 const std::string sample_font = MIVO_SOURCE_DIR "/samples/sample.ttf";
 const std::string corpus = MIVO_SOURCE_DIR "/fuzz/sheet/corpus";
 
-std::string check(const byte_vector& bytes) {
-    return fuzz::check_btron_bytes(bytes.data(), bytes.size(), sample_font);
-}
+std::string check(const byte_vector& bytes) { return fuzz::check_btron_bytes(bytes.data(), bytes.size(), sample_font); }
 
 TEST(DamagedBtronFiles, SeedCorpus) {
     int seeds = 0;

@@ -83,8 +83,10 @@ struct reference_face {
             const FT_CharMap map = face->charmaps[i];
             if (map->platform_id == 3 && map->encoding_id == 1) unicode = map;
         }
-        if (unicode != nullptr) FT_Set_Charmap(face, unicode);
-        else FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        if (unicode != nullptr)
+            FT_Set_Charmap(face, unicode);
+        else
+            FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
     }
     ~reference_face() {
@@ -115,7 +117,8 @@ std::vector<std::uint8_t> expected_inside(const reference_face& ref, FT_UInt gly
             const int coverage = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO
                                      ? ((line[column >> 3] >> (7 - (column & 7))) & 1) * 255
                                      : line[column];
-            if (coverage != 0) pixels[static_cast<std::size_t>(y * inside + x)] = static_cast<std::uint8_t>(coverage >> 1);
+            if (coverage != 0)
+                pixels[static_cast<std::size_t>(y * inside + x)] = static_cast<std::uint8_t>(coverage >> 1);
         }
     }
     return pixels;
@@ -168,7 +171,8 @@ TEST_P(SheetCells, CellShowsWhatFreeTypeDraws) {
     for (int y = 0; y < inside; ++y) {
         for (int x = 0; x < inside; ++x) {
             const std::uint8_t got = png.at(x0 + x, y0 + y), expected = want[static_cast<std::size_t>(y * inside + x)];
-            if (got != expected && differing++ < 5) ADD_FAILURE() << "(" << x << ", " << y << "): " << int(got) << " for " << int(expected);
+            if (got != expected && differing++ < 5)
+                ADD_FAILURE() << "(" << x << ", " << y << "): " << int(got) << " for " << int(expected);
             if (got > 64 && got <= ink_colour) ++inked;
         }
     }

@@ -82,12 +82,9 @@ TEST(CharacterSet, CountsAndPlaces) {
         char32_t character;
         std::uint16_t not_a_character_code;
     } cases[] = {
-        {jis_zen_layout, 6879, 0x3021, U'亜', 0x222F},
-        {jis_han_layout, 158, 0x2341, U'A', 0x2321},
-        {jis_han_layout, 158, 0x216F, U'¥', 0x2221},
-        {jis_han_layout, 158, 0x2131, U'‾', 0x252C},
-        {jis_han_layout, 158, 0x2573, U'ﾝ', 0x2574},
-        {gb2312_layout, 7444, 0xB0A1, U'啊', 0xA2A1},
+        {jis_zen_layout, 6879, 0x3021, U'亜', 0x222F}, {jis_han_layout, 158, 0x2341, U'A', 0x2321},
+        {jis_han_layout, 158, 0x216F, U'¥', 0x2221},   {jis_han_layout, 158, 0x2131, U'‾', 0x252C},
+        {jis_han_layout, 158, 0x2573, U'ﾝ', 0x2574},   {gb2312_layout, 7444, 0xB0A1, U'啊', 0xA2A1},
         {ksc5601_layout, 8224, 0xB0A1, U'가', 0xA2E8},
     };
     for (const auto& c : cases) {

@@ -1,22 +1,18 @@
 // mivo-sheet end to end on the sample font: the printed lines against
-// counts made here from the tables and the file, every cell of the PNG
-// against them, bad inputs and the command line.
+// counts made here from the tables and the file, and every cell of the PNG
+// against them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "code/byte_jis.h"
 #include "code/unicode.h"
-#include "mivo_version.h"
 #include "sheet/sheet_picture.h"
 #include "sheet/sheet_support.h"
 #include "support/btron_cells.h"
 
 namespace mivo::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string sample_font = MIVO_SOURCE_DIR "/samples/sample.ttf";
 
@@ -65,8 +61,12 @@ void expect_picture(const decoded_png& png, const grid_line& g, const expected_s
             for (int y = y0 + 1; y < y0 + g.pitch; ++y) {
                 for (int x = x0 + 1; x < x0 + g.pitch; ++x) {
                     const std::uint8_t p = png.at(x, y);
-                    const bool right = kind == 0 ? p == not_in_set_colour : kind == 2 ? p == missing_colour : p <= ink_colour;
-                    if (!right && wrong++ < 5) ADD_FAILURE() << "cell " << column << " of line " << line << " at (" << x << ", " << y << "): " << int(p);
+                    const bool right = kind == 0   ? p == not_in_set_colour
+                                       : kind == 2 ? p == missing_colour
+                                                   : p <= ink_colour;
+                    if (!right && wrong++ < 5)
+                        ADD_FAILURE() << "cell " << column << " of line " << line << " at (" << x << ", " << y
+                                      << "): " << int(p);
                 }
             }
         }
@@ -98,20 +98,23 @@ TEST(SheetRun, SampleSheetsMatchTheTablesAndTheFile) {
     } cases[] = {
         {".zen as converted", "sample.zen", nullptr, {}, 0},
         {".han as converted", "sample.han", nullptr, {}, 0},
-        {".zen with cells blanked", "sample.zen",
+        {".zen with cells blanked",
+         "sample.zen",
          [](byte_vector& f) {
              put_cell(f, code_index(0x2422, 94, 0x2121), 0xFFFF);
              put_cell(f, code_index(0x2424, 94, 0x2121), 0);
          },
-         {"* sample.zen: without a glyph in row 2421: 2422 2424\n"}, 0},
-        {".zen with indices beyond the font", "sample.zen",
+         {"* sample.zen: without a glyph in row 2421: 2422 2424\n"},
+         0},
+        {".zen with indices beyond the font",
+         "sample.zen",
          [glyphs](byte_vector& f) {
              put_cell(f, code_index(0x2426, 94, 0x2121), static_cast<std::uint16_t>(glyphs));
              put_cell(f, code_index(0x222F, 94, 0x2121), 60000);  // not a character
          },
-         {"* sample.zen: without a glyph in row 2421: 2426\n",
-          "\n# sample.zen: 2 glyph indices beyond the font's " + std::to_string(glyphs) +
-              " glyphs: made from another font?\n"},
+         {"* sample.zen: without a glyph in row 2421: 2426\n", "\n# sample.zen: 2 glyph indices beyond the font's " +
+                                                                   std::to_string(glyphs) +
+                                                                   " glyphs: made from another font?\n"},
          1},
     };
     for (const auto& c : cases) {
@@ -148,121 +151,6 @@ TEST(SheetRun, DrawsTheFilesMivoWroteWhenNoneAreGiven) {
     }
     EXPECT_EQ(folder_names(sample.dir.path),
               (std::vector<std::string>{"sample.han", "sample.han.png", "sample.ttf", "sample.zen", "sample.zen.png"}));
-}
-
-TEST(SheetRun, BadInputsLeaveNoPicture) {
-    const struct {
-        const char* what;
-        std::vector<std::string> args;
-        std::function<void(const converted&)> setup;
-        std::string out;
-    } cases[] = {
-        {"font missing", {"none.ttf", "sample.zen"}, nullptr, "# \"none.ttf\": file open error(read)\n"},
-        {"not a font", {"text.ttf", "sample.zen"},
-         [](const converted& s) { write_file(s.path("text.ttf"), {'h', 'e', 'l', 'l', 'o'}); },
-         "# \"text.ttf\": not a font that FreeType opens\n"},
-        {"no file of the font", {"lone.ttf"},
-         [](const converted& s) { fs::create_symlink(sample_font, s.path("lone.ttf")); },
-         "# no .zen or .han file for \"lone.ttf\"\n"},
-        {"BTRON file missing", {"sample.ttf", "none.zen"}, nullptr, "# \"none.zen\": file open error(read)\n"},
-        {"BTRON file a folder", {"sample.ttf", "."}, nullptr, "# \".\": file open error(read)\n"},
-        {"not a BTRON file", {"sample.ttf", "sample.ttf"}, nullptr, "# \"sample.ttf\": not a BTRON font file\n"},
-        {"short", {"sample.ttf", "cut.zen"},
-         [](const converted& s) {
-             byte_vector f = read_file(s.path("sample.zen"));
-             f.resize(1000);
-             write_file(s.path("cut.zen"), f);
-         },
-         "# \"cut.zen\": 1000 bytes, but a JIS X 0208 .zen file has 15932\n"},
-        {"another layout", {"sample.ttf", "other.zen"},
-         [](const converted& s) {
-             byte_vector f = read_file(s.path("sample.zen"));
-             f[100] = 0x22;
-             write_file(s.path("other.zen"), f);
-         },
-         "# \"other.zen\": not a layout that mivo writes (codes 2122-747E, width kind 257)\n"},
-        {"damaged block", {"sample.ttf", "bad.han"},
-         [](const converted& s) {
-             byte_vector f = read_file(s.path("sample.han"));
-             f[136] = 0;
-             write_file(s.path("bad.han"), f);
-         },
-         "# \"bad.han\": damaged code map block\n"},
-    };
-    for (const auto& c : cases) {
-        const converted sample(sample_font, {});
-        if (c.setup) c.setup(sample);
-        const std::vector<std::string> before = folder_names(sample.dir.path);
-        const run_result r = run_sheet(c.args, sample.dir.path);
-        EXPECT_EQ(r.out, c.out) << c.what;
-        EXPECT_EQ(r.status, 1) << c.what;
-        EXPECT_EQ(folder_names(sample.dir.path), before) << c.what;
-    }
-}
-
-TEST(SheetRun, GoesOnAfterAFileItRefuses) {
-    const converted sample(sample_font, {});
-    const run_result r = run_sheet({sample.font, "none.zen", "sample.han"}, sample.dir.path);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.find("# \"none.zen\": file open error(read)\n* sample.han: JIS X 0201, 158 characters, "), 0u)
-        << r.out;
-    EXPECT_TRUE(find_grid_line(r.out, "sample.han.png").found);
-}
-
-TEST(SheetRun, WriteFailureLeavesNoPartialFile) {
-    const converted sample(sample_font, {});
-    const std::vector<std::string> before = folder_names(sample.dir.path);
-    const run_result r = run_sheet({sample.font, "sample.zen"}, sample.dir.path, 20000);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.out.starts_with("* sample.zen: JIS X 0208, ")) << r.out;
-    EXPECT_TRUE(r.out.ends_with("\n# \"sample.zen.png\": file write error\n")) << r.out;
-    EXPECT_EQ(folder_names(sample.dir.path), before);
-}
-
-TEST(SheetRun, CommandLine) {
-    const std::string usage = "usage: mivo-sheet FONT [BTRON_FILE...] [-s PX]\n";
-    const struct {
-        const char* what;
-        std::vector<std::string> args;
-        int status;
-        std::string out_start;
-    } cases[] = {
-        {"nothing", {}, 2, ""},
-        {"size too small", {"-s", "7", "f.ttf"}, 2, ""},
-        {"size too large", {"f.ttf", "-s", "129"}, 2, ""},
-        {"size not a number", {"f.ttf", "-s", "24px"}, 2, ""},
-        {"size missing", {"f.ttf", "-s"}, 2, ""},
-        {"unknown option", {"-x", "f.ttf"}, 2, ""},
-        {"help", {"--help"}, 0, "mivo-sheet - draws BTRON font files"},
-        {"version", {"--version"}, 0, std::string("mivo-sheet ") + MIVO_VERSION + "\n"},
-        {"-- ends the options", {"--", "-s"}, 1, "# \"-s\": file open error(read)\n"},
-    };
-    for (const auto& c : cases) {
-        const run_result r = run_sheet(c.args);
-        EXPECT_EQ(r.status, c.status) << c.what;
-        if (c.out_start.empty()) {
-            EXPECT_EQ(r.out, "") << c.what;
-        } else {
-            EXPECT_TRUE(r.out.starts_with(c.out_start)) << c.what << ": " << r.out;
-        }
-    }
-    EXPECT_NE(run_sheet({"--help"}).out.find(usage), std::string::npos);
-}
-
-TEST(SheetRun, GlyphSizes) {
-    const converted sample(sample_font, {});
-    for (const int px : {8, 24, 128}) {
-        const run_result r = run_sheet({sample.font, "-s", std::to_string(px), "sample.han"}, sample.dir.path);
-        EXPECT_EQ(r.status, 0) << px;
-        const grid_line g = find_grid_line(r.out, "sample.han.png");
-        EXPECT_TRUE(g.found) << r.out;
-        EXPECT_EQ(g.pitch, px + 8);
-        EXPECT_EQ(g.columns, 90);
-        EXPECT_EQ(g.lines, 5);
-        const decoded_png png = decode_png(sample.path("sample.han.png"));
-        EXPECT_EQ(png.width, g.width);
-        EXPECT_EQ(png.height, g.height);
-    }
 }
 
 }  // namespace

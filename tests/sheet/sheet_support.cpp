@@ -2,14 +2,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 namespace mivo::test {
 namespace {
@@ -31,8 +30,8 @@ bool read_png_rows(std::FILE* file, decoded_png& image) {
     }
     png_init_io(png, file);
     png_read_info(png, info);
-    const bool palette8 = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8 &&
-                          png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+    const bool palette8 = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+                          png_get_bit_depth(png, info) == 8 && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
     if (palette8) {
         image.width = static_cast<int>(png_get_image_width(png, info));
         image.height = static_cast<int>(png_get_image_height(png, info));

@@ -82,6 +82,19 @@ TEST(SheetFaults, GoesOnAfterAFileItRefuses) {
     EXPECT_TRUE(find_grid_line(r.out, "sample.han.png").found);
 }
 
+TEST(SheetFaults, NeverWritesOverTheFont) {
+    const converted sample(sample_font, {});
+    fs::rename(sample.path("sample.zen"), sample.path("x.zen"));
+    fs::create_symlink(sample_font, sample.path("x.zen.png"));
+    const std::vector<std::string> before = folder_names(sample.dir.path);
+    const run_result r = run_sheet({"x.zen.png", "x.zen"}, sample.dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.starts_with("* x.zen: JIS X 0208, 6879 characters, ")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("\n# \"x.zen.png\": output would replace the font being read\n")) << r.out;
+    EXPECT_EQ(folder_names(sample.dir.path), before);
+    EXPECT_TRUE(fs::is_symlink(sample.path("x.zen.png")));
+}
+
 TEST(SheetFaults, WriteFailureLeavesNoPartialFile) {
     const converted sample(sample_font, {});
     const std::vector<std::string> before = folder_names(sample.dir.path);

@@ -70,7 +70,8 @@ std::string check_btron_bytes(const std::uint8_t* data, std::size_t size, const 
     static glyph_source font;
     static const bool font_ready = [&font_path] {
         sheet_report ignored;
-        return open_sheet_font(font_path, 8, font, ignored);
+        file_identity font_id;
+        return open_sheet_font(font_path, 8, font, font_id, ignored);
     }();
     const std::string folder = scratch_folder();
     if (!font_ready || folder.empty()) return "cannot set up: font or scratch folder";

@@ -56,7 +56,8 @@ btron_file_error parse_btron_file(bytes file, btron_file& out) {
 
 btron_file_error read_btron_file(const std::string& path, btron_file& out) {
     out = btron_file{};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO given by mistake is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return btron_file_error::unreadable;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -1,8 +1,5 @@
 // mivo-sheet: draws BTRON font files as pictures of their character sets,
 // rendered from the TrueType font they were converted from.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,12 +75,7 @@ int main(int argc, char** argv) {
     mivo::sheet_report report;
     mivo::glyph_source font;
     mivo::file_identity font_id;
-    if (mivo::open_sheet_font(font_path, px, font, report)) {
-        const int fd = ::open(font_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            font_id = mivo::identity_of_fd(fd);
-            ::close(fd);
-        }
+    if (mivo::open_sheet_font(font_path, px, font, font_id, report)) {
         if (files.empty()) files = mivo::default_btron_files(font_path);
         if (files.empty()) {
             report.lines.push_back("# no .zen or .han file for \"" + font_path + "\"");

@@ -1,6 +1,8 @@
 #include "sheet/sheet_run.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -36,6 +38,8 @@ bool is_regular_file(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+constexpr std::size_t max_title_chars = 120;
 
 const char* suffix_of(const block_layout& l) { return l.width_kind == width_half ? ".han" : ".zen"; }
 
@@ -97,7 +101,18 @@ std::vector<std::string> default_btron_files(const std::string& font_path) {
     return files;
 }
 
-bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& font, sheet_report& report) {
+bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& font, file_identity& font_id,
+                     sheet_report& report) {
+    // Only a regular file: FreeType would wait on a FIFO.
+    const int fd = ::open(font_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    font_id = fd >= 0 ? identity_of_fd(fd) : file_identity{};
+    struct stat st {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0) ::close(fd);
+    if (!regular) {
+        add_line(report, "# \"%s\": file open error(read)", font_path.c_str());
+        return false;
+    }
     switch (open_glyph_source(font_path, glyph_px, font)) {
     case font_open_error::none:
         return true;
@@ -129,6 +144,8 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     const std::string family = font.family_name.empty() ? "" : font.family_name + " (" + file_part(font_path) + ")";
     content.title = label_text((family.empty() ? file_part(font_path) : family) + "   " + file_part(btron_path) +
                                "   " + layout.set_name);
+    // A title is one line; a very long family or file name is cut.
+    if (content.title.size() > max_title_chars) content.title = content.title.substr(0, max_title_chars - 3) + "...";
     content.legend[0] = std::to_string(cells.with_glyph) + " with a glyph";
     content.legend[1] = std::to_string(cells.without_glyph) + " without a glyph";
     content.legend[2] = std::string("not in ") + layout.set_name;

@@ -18,8 +18,10 @@ struct sheet_report {
 // The .zen and .han files mivo writes for `font_path`, those that exist.
 std::vector<std::string> default_btron_files(const std::string& font_path);
 
-// Opens the font at the glyph size; a "# " line when it cannot.
-bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& font, sheet_report& report);
+// Opens the font at the glyph size and tells which file it is, so that no
+// picture replaces it; a "# " line when it cannot.
+bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& font, file_identity& font_id,
+                     sheet_report& report);
 
 // Reads one BTRON file and writes its sheet beside it, `btron_path` +
 // ".png", never over the font itself.

@@ -2,6 +2,7 @@
 // files leave no picture and give a "# " line and status 1, a wrong command
 // line status 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -34,7 +35,12 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
          {"lone.ttf"},
          [](const converted& s) { fs::create_symlink(sample_font, s.path("lone.ttf")); },
          "# no .zen or .han file for \"lone.ttf\"\n"},
+        {"font a folder", {".", "sample.zen"}, nullptr, "# \".\": file open error(read)\n"},
+        {"font a FIFO", {"fifo.ttf", "sample.zen"}, [](const converted& s) { mkfifo(s.path("fifo.ttf").c_str(), 0600); },
+         "# \"fifo.ttf\": file open error(read)\n"},
         {"BTRON file missing", {"sample.ttf", "none.zen"}, nullptr, "# \"none.zen\": file open error(read)\n"},
+        {"BTRON file a FIFO", {"sample.ttf", "fifo.zen"},
+         [](const converted& s) { mkfifo(s.path("fifo.zen").c_str(), 0600); }, "# \"fifo.zen\": file open error(read)\n"},
         {"BTRON file a folder", {"sample.ttf", "."}, nullptr, "# \".\": file open error(read)\n"},
         {"not a BTRON file", {"sample.ttf", "sample.ttf"}, nullptr, "# \"sample.ttf\": not a BTRON font file\n"},
         {"short",

@@ -78,13 +78,15 @@ void draw_line(glyph_source& font, band& b, const sheet_content& content, const 
                                                                      : not_in_set_colour;
         fill_rect(b, x, top, g.pitch, g.pitch, grid_colour);
         fill_rect(b, x + 1, top + 1, g.pitch - 1, g.pitch - 1, fill);
-        if (is_major_column(content.lines, column)) fill_rect(b, x, top, 1, g.pitch, major_grid_colour);
+        // The frame and the 0x?0 columns in the darker grid colour.
+        if (column == 0 || is_major_column(content.lines, column)) fill_rect(b, x, top, 1, g.pitch, major_grid_colour);
         if (kind == cell_kind::with_glyph) {
             draw_glyph(font, (*content.glyphs)[first + column], b, x + g.glyph_inset, top + g.glyph_inset,
                        {x + 1, top + 1, g.pitch - 1, g.pitch - 1});
         }
     }
     fill_rect(b, g.origin_x + g.columns * g.pitch, top, 1, g.pitch, major_grid_colour);
+    if (line == 0) fill_rect(b, g.origin_x, top, g.columns * g.pitch, 1, major_grid_colour);
 }
 
 }  // namespace

@@ -5,14 +5,13 @@
 #include <filesystem>
 
 #include "fuzz/sheet/sheet_fuzz_entry.h"
-#include "support/run_mivo.h"
+#include "sheet/sheet_support.h"
 
 namespace mivo::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string sample_font = MIVO_SOURCE_DIR "/samples/sample.ttf";
 const std::string corpus = MIVO_SOURCE_DIR "/fuzz/sheet/corpus";
 
 std::string check(const byte_vector& bytes) { return fuzz::check_btron_bytes(bytes.data(), bytes.size(), sample_font); }

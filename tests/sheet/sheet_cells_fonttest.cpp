@@ -34,10 +34,7 @@ struct cell_case {
 
 void PrintTo(const cell_case& c, std::ostream* out) { *out << c.name; }
 
-const std::string konatu = "/usr/share/fonts/truetype/konatu/Konatu.ttf";
-const std::string gbsn = "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf";
-const std::string dotum = "/usr/share/fonts/truetype/baekmuk/dotum.ttf";
-const std::string sample = MIVO_SOURCE_DIR "/samples/sample.ttf";
+const std::string konatu = konatu_font, gbsn = gbsn00lp_font, dotum = dotum_font, sample = sample_font;
 
 const cell_case cases[] = {
     {"sample_zen_glyph", sample, {}, ".zen", 24, 0x2422, U'あ', shown::glyph},
@@ -64,13 +61,6 @@ const cell_case cases[] = {
     {"dotum_blanked", dotum, {"-ksc"}, ".zen", 24, 0xB0A2, U'각', shown::blanked},
     {"dotum_not_in_set", dotum, {"-ksc"}, ".zen", 24, 0xA2E8, 0, shown::not_in_set},
 };
-
-// True, after recording a failure under CI, when the font is not installed.
-bool font_missing(const std::string& path) {
-    if (fs::exists(path)) return false;
-    if (running_in_ci()) ADD_FAILURE() << "font missing: " << path;
-    return true;
-}
 
 // FreeType on the font, Unicode charmap (3, 1 when present), at `px`.
 struct reference_face {

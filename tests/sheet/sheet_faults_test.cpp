@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string sample_font = MIVO_SOURCE_DIR "/samples/sample.ttf";
-
 TEST(SheetFaults, BadInputsLeaveNoPicture) {
     const struct {
         const char* what;
@@ -36,11 +34,15 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
          [](const converted& s) { fs::create_symlink(sample_font, s.path("lone.ttf")); },
          "# no .zen or .han file for \"lone.ttf\"\n"},
         {"font a folder", {".", "sample.zen"}, nullptr, "# \".\": file open error(read)\n"},
-        {"font a FIFO", {"fifo.ttf", "sample.zen"}, [](const converted& s) { mkfifo(s.path("fifo.ttf").c_str(), 0600); },
+        {"font a FIFO",
+         {"fifo.ttf", "sample.zen"},
+         [](const converted& s) { mkfifo(s.path("fifo.ttf").c_str(), 0600); },
          "# \"fifo.ttf\": file open error(read)\n"},
         {"BTRON file missing", {"sample.ttf", "none.zen"}, nullptr, "# \"none.zen\": file open error(read)\n"},
-        {"BTRON file a FIFO", {"sample.ttf", "fifo.zen"},
-         [](const converted& s) { mkfifo(s.path("fifo.zen").c_str(), 0600); }, "# \"fifo.zen\": file open error(read)\n"},
+        {"BTRON file a FIFO",
+         {"sample.ttf", "fifo.zen"},
+         [](const converted& s) { mkfifo(s.path("fifo.zen").c_str(), 0600); },
+         "# \"fifo.zen\": file open error(read)\n"},
         {"BTRON file a folder", {"sample.ttf", "."}, nullptr, "# \".\": file open error(read)\n"},
         {"not a BTRON file", {"sample.ttf", "sample.ttf"}, nullptr, "# \"sample.ttf\": not a BTRON font file\n"},
         {"short",
@@ -156,7 +158,6 @@ TEST(SheetRun, GlyphSizes) {
         EXPECT_EQ(png.height, g.height);
     }
 }
-
 
 }  // namespace
 }  // namespace mivo::test

@@ -91,6 +91,12 @@ std::vector<std::string> folder_names(const std::string& folder) {
     return names;
 }
 
+bool font_missing(const std::string& path) {
+    if (fs::exists(path)) return false;
+    if (running_in_ci()) ADD_FAILURE() << "font missing: " << path;
+    return true;
+}
+
 std::uint32_t freetype_glyph_count(const std::string& font_path) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return 0;

@@ -41,6 +41,15 @@ struct converted {
 // The names in a folder, sorted.
 std::vector<std::string> folder_names(const std::string& folder);
 
+// The fonts the real-font tests draw.
+inline const std::string konatu_font = "/usr/share/fonts/truetype/konatu/Konatu.ttf";
+inline const std::string gbsn00lp_font = "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf";
+inline const std::string dotum_font = "/usr/share/fonts/truetype/baekmuk/dotum.ttf";
+inline const std::string sample_font = MIVO_SOURCE_DIR "/samples/sample.ttf";
+
+// True, after recording a failure under CI, when the font is not installed.
+bool font_missing(const std::string& path);
+
 // The glyph count FreeType reads from a font; 0 when it cannot open it.
 std::uint32_t freetype_glyph_count(const std::string& font_path);
 

@@ -5,6 +5,8 @@
 #include "code/unicode.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
+#include "sheet/label_face.h"
+#include "sheet/sheet_picture.h"
 #include "sheet/sheet_geometry.h"
 #include "sheet/sheet_lines.h"
 
@@ -129,6 +131,27 @@ TEST(Coverage, KindsCountsAndMissingRanges) {
     const coverage g = assess_cells(gb, gb_cells, gb_set, 100);
     EXPECT_EQ(g.beyond_font, 0);
     EXPECT_EQ(missing_code_lines(gb, g), std::vector<std::string>{"A2A1: A2B1-A2E2 A2E5-A2EE A2F1-A2FC"});
+}
+
+TEST(LabelFace, PrintableAsciiAndClipping) {
+    for (int c = 0; c < 128; ++c) EXPECT_EQ(label_face_has(static_cast<char>(c)), c >= 0x20 && c < 0x7F) << c;
+    EXPECT_EQ(label_text("Konatu.ttf"), "Konatu.ttf");
+    EXPECT_EQ(label_text("\xE6\x98\x8E\xE6\x9C\x9D Mincho\t"), "?? Mincho?");
+
+    // 'L' at scale 2: its upright and foot, and nothing drawn outside the band.
+    band b;
+    reset_band(b, 20, 10, 20, page_colour);
+    draw_label(b, 2, 10, "L", 2, ink_colour);
+    draw_label(b, -500, -500, "clipped away", 3, ink_colour);
+    draw_label(b, 15, 25, "HH", 1, label_colour);
+    auto at = [&b](int x, int y) { return band_row(b, y)[x]; };
+    EXPECT_EQ(at(2, 10), ink_colour);
+    EXPECT_EQ(at(3, 23), ink_colour);
+    EXPECT_EQ(at(4, 10), page_colour);
+    EXPECT_EQ(at(11, 23), ink_colour);  // the foot's last pixel
+    EXPECT_EQ(at(12, 23), page_colour);
+    EXPECT_EQ(at(2, 24), page_colour);
+    EXPECT_EQ(at(15, 25), label_colour);  // cut at the band's edges
 }
 
 }  // namespace

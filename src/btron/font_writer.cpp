@@ -7,6 +7,12 @@
 
 namespace mivo {
 
+std::string base_name(const std::string& font_path) {
+    const std::size_t dot = font_path.rfind('.');
+    if (dot == std::string::npos || dot == 0) return font_path;
+    return font_path.substr(0, dot);
+}
+
 int write_fontfile(const std::string& file_name, const btronfontheader& header, const btroncmaptable& block,
                    std::uint32_t block_size) {
     output_file out;

@@ -8,6 +8,10 @@
 
 namespace mivo {
 
+// The font path less its last '.' and what follows, unless that '.' is
+// the first character: mivo's output files are this plus ".zen", ".han".
+std::string base_name(const std::string& font_path);
+
 // Writes the header and block to `file_name` through a temporary file in
 // the same folder that replaces the target only once it is complete, so
 // a failure leaves any existing file untouched. 0 on success; -1 after

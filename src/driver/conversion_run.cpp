@@ -21,12 +21,6 @@ bool write_output(const std::string& file_name, const btronfontheader& header, c
 
 }  // namespace
 
-std::string base_name(const std::string& font_path) {
-    const std::size_t dot = font_path.rfind('.');
-    if (dot == std::string::npos || dot == 0) return font_path;
-    return font_path.substr(0, dot);
-}
-
 int conversion_run(const std::string& font_path, const conv_mode& mode, const cmap_subtable& subtable,
                    const encoding_record& record, bytes name_table, const file_identity& font) {
     btroncmaptable zen, han;

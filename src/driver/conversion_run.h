@@ -10,10 +10,6 @@
 
 namespace mivo {
 
-// The font path less its last '.' and what follows, unless that '.' is
-// the first character.
-std::string base_name(const std::string& font_path);
-
 // 255 when the blocks cannot be built or any output file fails; else 0.
 int conversion_run(const std::string& font_path, const conv_mode& mode, const cmap_subtable& subtable,
                    const encoding_record& record, bytes name_table, const file_identity& font);

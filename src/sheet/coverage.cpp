@@ -1,0 +1,62 @@
+#include "sheet/coverage.h"
+
+#include <cstdio>
+
+#include "btron/code_map.h"
+#include "sheet/character_set.h"
+
+namespace mivo {
+namespace {
+
+std::string hex4(std::uint16_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
+    return text;
+}
+
+}  // namespace
+
+coverage assess_cells(const sheet_lines& lines, const std::vector<std::uint16_t>& cells,
+                      const std::vector<char32_t>& characters, std::uint32_t glyph_count) {
+    coverage c;
+    const std::size_t shown = static_cast<std::size_t>(lines.lines) * static_cast<std::size_t>(lines.cells_per_line);
+    c.kinds.assign(shown, cell_kind::not_in_set);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::uint16_t glyph = cells[i];
+        const bool beyond = glyph != no_glyph && glyph >= glyph_count;
+        if (beyond) ++c.beyond_font;
+        if (i >= shown || i >= characters.size() || characters[i] == not_a_character) continue;
+        ++c.characters;
+        const bool has_glyph = glyph != 0 && glyph != no_glyph && !beyond;
+        c.kinds[i] = has_glyph ? cell_kind::with_glyph : cell_kind::without_glyph;
+        ++(has_glyph ? c.with_glyph : c.without_glyph);
+    }
+    return c;
+}
+
+std::vector<std::string> missing_code_lines(const sheet_lines& lines, const coverage& c) {
+    std::vector<std::string> texts;
+    for (int line = 0; line < lines.lines; ++line) {
+        const std::size_t first = static_cast<std::size_t>(line) * static_cast<std::size_t>(lines.cells_per_line);
+        std::string ranges;
+        for (int cell = 0; cell < lines.cells_per_line;) {
+            if (c.kinds[first + cell] != cell_kind::without_glyph) {
+                ++cell;
+                continue;
+            }
+            int end = cell;
+            while (end + 1 < lines.cells_per_line && c.kinds[first + end + 1] == cell_kind::without_glyph) ++end;
+            ranges += ranges.empty() ? "" : " ";
+            ranges += hex4(sheet_code(lines, line, cell));
+            if (end > cell) {
+                ranges += '-';
+                ranges += hex4(sheet_code(lines, line, end));
+            }
+            cell = end + 1;
+        }
+        if (!ranges.empty()) texts.push_back(hex4(sheet_code(lines, line, 0)) + ": " + ranges);
+    }
+    return texts;
+}
+
+}  // namespace mivo

@@ -1,0 +1,72 @@
+#include "sheet/glyph_source.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace mivo {
+namespace {
+
+// Outlines as drawn, without hinting: faithful shapes, and fast. A font's
+// own bitmaps for the size are taken when it has them.
+constexpr FT_Int32 load_flags = FT_LOAD_RENDER | FT_LOAD_NO_HINTING;
+
+}  // namespace
+
+glyph_source::~glyph_source() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (library != nullptr) FT_Done_FreeType(library);
+}
+
+font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_source& out) {
+    if (FT_Init_FreeType(&out.library) != 0) {
+        out.library = nullptr;
+        return font_open_error::not_a_font;
+    }
+    const FT_Error error = FT_New_Face(out.library, path.c_str(), 0, &out.face);
+    if (error != 0) {
+        out.face = nullptr;
+        return error == FT_Err_Cannot_Open_Resource ? font_open_error::unreadable : font_open_error::not_a_font;
+    }
+    if (FT_Set_Pixel_Sizes(out.face, 0, static_cast<FT_UInt>(glyph_px)) != 0) return font_open_error::no_size;
+    out.glyph_px = glyph_px;
+    out.glyph_count = out.face->num_glyphs > 0 ? static_cast<std::uint32_t>(out.face->num_glyphs) : 0;
+    out.family_name = out.face->family_name != nullptr ? out.face->family_name : "";
+    // The baseline divides the em box as the font's ascender and descender
+    // divide their sum; 7/8 when the font gives no usable pair.
+    const double ascender = out.face->ascender, descender = out.face->descender;
+    const double ratio =
+        ascender > 0 && descender <= 0 && ascender - descender > 0 ? ascender / (ascender - descender) : 0.875;
+    out.baseline = static_cast<int>(std::lround(glyph_px * std::min(ratio, 1.0)));
+    return font_open_error::none;
+}
+
+bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int em_y, const cell_box& clip) {
+    if (FT_Load_Glyph(font.face, index, load_flags) != 0) return false;
+    const FT_GlyphSlot slot = font.face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const bool grey = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    if ((!grey && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) || bitmap.pitch < 0) return false;
+    const int advance = static_cast<int>(slot->advance.x >> 6);
+    const int left = em_x + (font.glyph_px - advance) / 2 + slot->bitmap_left;
+    const int top = em_y + font.baseline - slot->bitmap_top;
+
+    const int x0 = std::max({left, clip.x, 0});
+    const int x1 = std::min({left + static_cast<int>(bitmap.width), clip.x + clip.w, b.width});
+    const int y0 = std::max({top, clip.y, b.y0});
+    const int y1 = std::min({top + static_cast<int>(bitmap.rows), clip.y + clip.h, b.y0 + b.height});
+    for (int y = y0; y < y1; ++y) {
+        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(y - top) * bitmap.pitch;
+        std::uint8_t* target = band_row(b, y);
+        for (int x = x0; x < x1; ++x) {
+            const int column = x - left;
+            const int coverage = grey ? source[column] : ((source[column >> 3] >> (7 - (column & 7))) & 1) * 255;
+            if (coverage != 0) target[x] = static_cast<std::uint8_t>(coverage >> 1);
+        }
+    }
+    return true;
+}
+
+}  // namespace mivo

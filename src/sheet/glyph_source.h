@@ -1,0 +1,49 @@
+// The font being shown, opened with FreeType and set to the sheet's glyph
+// size: the one place that touches FreeType.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sheet/band.h"
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace mivo {
+
+enum class font_open_error {
+    none,
+    unreadable,  // the file cannot be opened
+    not_a_font,  // FreeType does not take it for a font
+    no_size,     // FreeType cannot scale it to the glyph size
+};
+
+// Owns the FreeType library and face.
+struct glyph_source {
+    FT_LibraryRec_* library = nullptr;
+    FT_FaceRec_* face = nullptr;
+    int glyph_px = 0;
+    int baseline = 0;  // from the top of the em box, in pixels
+    std::uint32_t glyph_count = 0;
+    std::string family_name;
+
+    glyph_source() = default;
+    glyph_source(const glyph_source&) = delete;
+    glyph_source& operator=(const glyph_source&) = delete;
+    ~glyph_source();
+};
+
+font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_source& out);
+
+// A cell's drawable inside: glyph pixels outside it are cut off.
+struct cell_box {
+    int x, y, w, h;
+};
+
+// Draws glyph `index` with its em box's top-left corner at (em_x, em_y),
+// horizontally centred on its advance, coverage c as palette index c / 2
+// (0 white .. 127 black). False when FreeType cannot load or render it.
+bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int em_y, const cell_box& clip);
+
+}  // namespace mivo

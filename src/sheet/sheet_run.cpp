@@ -1,0 +1,173 @@
+#include "sheet/sheet_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "btron/btron_file.h"
+#include "btron/font_writer.h"
+#include "sheet/character_set.h"
+#include "sheet/coverage.h"
+#include "sheet/sheet_picture.h"
+
+namespace mivo {
+namespace {
+
+[[gnu::format(printf, 2, 3)]] void add_line(sheet_report& report, const char* format, ...) {
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    if (!text.empty() && text[0] == '#') report.ok = false;
+    report.lines.push_back(std::move(text));
+}
+
+std::string file_part(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+constexpr std::size_t max_title_chars = 120;
+
+const char* suffix_of(const block_layout& l) { return l.width_kind == width_half ? ".han" : ".zen"; }
+
+void refuse(const std::string& path, btron_file_error error, const btron_file& file, sheet_report& report) {
+    const char* name = path.c_str();
+    switch (error) {
+    case btron_file_error::none:
+        break;
+    case btron_file_error::unreadable:
+        return add_line(report, "# \"%s\": file open error(read)", name);
+    case btron_file_error::not_btron:
+        return add_line(report, "# \"%s\": not a BTRON font file", name);
+    case btron_file_error::unknown_layout:
+        return add_line(report, "# \"%s\": not a layout that mivo writes (codes %04X-%04X, width kind %u)", name,
+                        file.first_code, file.last_code, file.width_kind);
+    case btron_file_error::wrong_size:
+        return add_line(report, "# \"%s\": %zu bytes, but a %s %s file has %zu", name, file.size, file.layout->set_name,
+                        suffix_of(*file.layout), layout_file_size(*file.layout));
+    case btron_file_error::damaged_block:
+        return add_line(report, "# \"%s\": damaged code map block", name);
+    }
+}
+
+bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, const std::string& png_path,
+                 sheet_report& report) {
+    output_file out;
+    if (!open_output_file(png_path, out)) {
+        add_line(report, "# \"%s\": file open error(write)", png_path.c_str());
+        return false;
+    }
+    {
+        png_stream png;
+        if (begin_png(png, out, g.width, g.height, sheet_palette())) {
+            if (draw_sheet(font, content, g, png)) end_png(png);
+        }
+        if (png.failed) out.failed = true;
+    }
+    switch (commit_output_file(out)) {
+    case commit_result::committed:
+        return true;
+    case commit_result::write_failed:
+        add_line(report, "# \"%s\": file write error", png_path.c_str());
+        return false;
+    case commit_result::rename_failed:
+        break;
+    }
+    add_line(report, "# \"%s\": file open error(write)", png_path.c_str());
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> default_btron_files(const std::string& font_path) {
+    std::vector<std::string> files;
+    const std::string base = base_name(font_path);
+    for (const char* suffix : {".zen", ".han"}) {
+        if (is_regular_file(base + suffix)) files.push_back(base + suffix);
+    }
+    return files;
+}
+
+bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& font, file_identity& font_id,
+                     sheet_report& report) {
+    // Only a regular file: FreeType would wait on a FIFO.
+    const int fd = ::open(font_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    font_id = fd >= 0 ? identity_of_fd(fd) : file_identity{};
+    struct stat st {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0) ::close(fd);
+    if (!regular) {
+        add_line(report, "# \"%s\": file open error(read)", font_path.c_str());
+        return false;
+    }
+    switch (open_glyph_source(font_path, glyph_px, font)) {
+    case font_open_error::none:
+        return true;
+    case font_open_error::unreadable:
+        add_line(report, "# \"%s\": file open error(read)", font_path.c_str());
+        return false;
+    case font_open_error::not_a_font:
+        add_line(report, "# \"%s\": not a font that FreeType opens", font_path.c_str());
+        return false;
+    case font_open_error::no_size:
+        break;
+    }
+    add_line(report, "# \"%s\": FreeType cannot draw it at %d px", font_path.c_str(), glyph_px);
+    return false;
+}
+
+void draw_sheet_file(glyph_source& font, const std::string& font_path, const file_identity& font_id,
+                     const std::string& btron_path, sheet_report& report) {
+    btron_file file;
+    const btron_file_error error = read_btron_file(btron_path, file);
+    if (error != btron_file_error::none) return refuse(btron_path, error, file, report);
+
+    const block_layout& layout = *file.layout;
+    sheet_content content;
+    content.lines = lines_of(layout);
+    const coverage cells = assess_cells(content.lines, file.cells, set_characters(layout), font.glyph_count);
+    content.cells = &cells;
+    content.glyphs = &file.cells;
+    const std::string family = font.family_name.empty() ? "" : font.family_name + " (" + file_part(font_path) + ")";
+    content.title = label_text((family.empty() ? file_part(font_path) : family) + "   " + file_part(btron_path) +
+                               "   " + layout.set_name);
+    // A title is one line; a very long family or file name is cut.
+    if (content.title.size() > max_title_chars) content.title = content.title.substr(0, max_title_chars - 3) + "...";
+    content.legend[0] = std::to_string(cells.with_glyph) + " with a glyph";
+    content.legend[1] = std::to_string(cells.without_glyph) + " without a glyph";
+    content.legend[2] = std::string("not in ") + layout.set_name;
+    const sheet_geometry g = geometry_of(content, font.glyph_px);
+
+    add_line(report, "* %s: %s, %d characters, %d with a glyph, %d without", btron_path.c_str(), layout.set_name,
+             cells.characters, cells.with_glyph, cells.without_glyph);
+    const std::string png_path = btron_path + ".png";
+    if (is_same_file(png_path, font_id)) {
+        add_line(report, "# \"%s\": output would replace the font being read", png_path.c_str());
+        return;
+    }
+    if (!write_sheet(font, content, g, png_path, report)) return;
+    add_line(report, "* %s: %d x %d cells of %d px from (%d, %d), %d x %d px", png_path.c_str(), g.columns, g.lines,
+             g.pitch, g.origin_x, g.origin_y, g.width, g.height);
+    for (const std::string& text : missing_code_lines(content.lines, cells)) {
+        add_line(report, "* %s: without a glyph in row %s", btron_path.c_str(), text.c_str());
+    }
+    if (cells.beyond_font > 0) {
+        add_line(report, "# %s: %d glyph indices beyond the font's %u glyphs: made from another font?",
+                 btron_path.c_str(), cells.beyond_font, font.glyph_count);
+    }
+}
+
+}  // namespace mivo

@@ -1,0 +1,179 @@
+// Cells of real fonts' sheets against FreeType's own rendering of the glyph
+// that its Unicode charmap gives for the character: same library, same
+// settings, so the pixels are equal. Fonts missing fail under CI.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "sheet/sheet_picture.h"
+#include "sheet/sheet_support.h"
+#include "support/btron_cells.h"
+
+namespace mivo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class shown { glyph, missing, blanked, not_in_set };
+
+struct cell_case {
+    const char* name;
+    std::string font;
+    std::vector<std::string> options;  // mivo's
+    const char* file_suffix;
+    int px;
+    std::uint16_t code;  // as the sheet labels it: JIS, or EUC
+    char32_t character;  // 0 for a code that is not a character
+    shown kind;          // blanked: the test clears the cell first
+};
+
+void PrintTo(const cell_case& c, std::ostream* out) { *out << c.name; }
+
+const std::string konatu = konatu_font, gbsn = gbsn00lp_font, dotum = dotum_font, sample = sample_font;
+
+const cell_case cases[] = {
+    {"sample_zen_glyph", sample, {}, ".zen", 24, 0x2422, U'あ', shown::glyph},
+    {"sample_zen_missing", sample, {}, ".zen", 24, 0x3021, U'亜', shown::missing},
+    {"sample_zen_not_in_set", sample, {}, ".zen", 24, 0x222F, 0, shown::not_in_set},
+    {"sample_han_glyph", sample, {}, ".han", 24, 0x2341, U'A', shown::glyph},
+    {"sample_han_blanked", sample, {}, ".han", 24, 0x2342, U'B', shown::blanked},
+    {"sample_han_not_in_set", sample, {}, ".han", 24, 0x2321, 0, shown::not_in_set},
+    {"Konatu_zen_glyph", konatu, {}, ".zen", 24, 0x3021, U'亜', shown::glyph},
+    {"Konatu_zen_kana_odd_size", konatu, {}, ".zen", 13, 0x2422, U'あ', shown::glyph},
+    {"Konatu_zen_largest_size", konatu, {}, ".zen", 128, 0x7426, U'熙', shown::glyph},
+    {"Konatu_zen_missing", konatu, {}, ".zen", 24, 0x2142, U'‖', shown::missing},
+    {"Konatu_zen_not_in_set", konatu, {}, ".zen", 24, 0x222F, 0, shown::not_in_set},
+    {"Konatu_han_glyph", konatu, {}, ".han", 24, 0x2573, U'ﾝ', shown::glyph},
+    {"Konatu_han_yen", konatu, {}, ".han", 24, 0x216F, U'¥', shown::glyph},
+    {"Konatu_han_blanked", konatu, {}, ".han", 24, 0x2341, U'A', shown::blanked},
+    {"Konatu_han_not_in_set", konatu, {}, ".han", 24, 0x252C, 0, shown::not_in_set},
+    {"gbsn00lp_glyph", gbsn, {"-gb"}, ".zen", 24, 0xB0A1, U'啊', shown::glyph},
+    {"gbsn00lp_last_row", gbsn, {"-gb"}, ".zen", 24, 0xF7FE, U'齄', shown::glyph},
+    {"gbsn00lp_missing", gbsn, {"-gb"}, ".zen", 24, 0xA1A4, U'・', shown::missing},
+    {"gbsn00lp_not_in_set", gbsn, {"-gb"}, ".zen", 24, 0xA2A1, 0, shown::not_in_set},
+    {"dotum_glyph", dotum, {"-ksc"}, ".zen", 24, 0xB0A1, U'가', shown::glyph},
+    {"dotum_hanja", dotum, {"-ksc"}, ".zen", 24, 0xCAA1, U'伽', shown::glyph},
+    {"dotum_blanked", dotum, {"-ksc"}, ".zen", 24, 0xB0A2, U'각', shown::blanked},
+    {"dotum_not_in_set", dotum, {"-ksc"}, ".zen", 24, 0xA2E8, 0, shown::not_in_set},
+};
+
+// FreeType on the font, Unicode charmap (3, 1 when present), at `px`.
+struct reference_face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    reference_face(const std::string& path, int px) {
+        if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, path.c_str(), 0, &face) != 0) return;
+        FT_CharMap unicode = nullptr;
+        for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+            const FT_CharMap map = face->charmaps[i];
+            if (map->platform_id == 3 && map->encoding_id == 1) unicode = map;
+        }
+        if (unicode != nullptr)
+            FT_Set_Charmap(face, unicode);
+        else
+            FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+    }
+    ~reference_face() {
+        if (face != nullptr) FT_Done_Face(face);
+        if (library != nullptr) FT_Done_FreeType(library);
+    }
+    reference_face(const reference_face&) = delete;
+    reference_face& operator=(const reference_face&) = delete;
+};
+
+// The inside of a cell as the sheet must draw it: white, the glyph's em
+// box 4 pixels in from the cell's corner, centred on its advance, the
+// baseline where ascender and descender divide the em, coverage c as c / 2.
+std::vector<std::uint8_t> expected_inside(const reference_face& ref, FT_UInt glyph, int px, int pitch) {
+    const int inside = pitch - 1;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(inside * inside), 0);
+    EXPECT_EQ(FT_Load_Glyph(ref.face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING), 0);
+    const FT_GlyphSlot slot = ref.face->glyph;
+    const double ascender = ref.face->ascender, descender = ref.face->descender;
+    const int baseline = static_cast<int>(std::lround(px * ascender / (ascender - descender)));
+    const int left = 4 + (px - static_cast<int>(slot->advance.x >> 6)) / 2 + slot->bitmap_left - 1;
+    const int top = 4 + baseline - slot->bitmap_top - 1;
+    for (int row = 0; row < static_cast<int>(slot->bitmap.rows); ++row) {
+        for (int column = 0; column < static_cast<int>(slot->bitmap.width); ++column) {
+            const int x = left + column, y = top + row;
+            if (x < 0 || y < 0 || x >= inside || y >= inside) continue;
+            const unsigned char* line = slot->bitmap.buffer + row * slot->bitmap.pitch;
+            const int coverage = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                     ? ((line[column >> 3] >> (7 - (column & 7))) & 1) * 255
+                                     : line[column];
+            if (coverage != 0)
+                pixels[static_cast<std::size_t>(y * inside + x)] = static_cast<std::uint8_t>(coverage >> 1);
+        }
+    }
+    return pixels;
+}
+
+class SheetCells : public testing::TestWithParam<cell_case> {};
+
+TEST_P(SheetCells, CellShowsWhatFreeTypeDraws) {
+    const cell_case& c = GetParam();
+    if (font_missing(c.font)) GTEST_SKIP() << "font missing: " << c.font;
+    const converted font(c.font, c.options);
+    const std::string file = fs::path(font.font).stem().string() + c.file_suffix;
+    const bool euc = !c.options.empty();
+    const int line = (c.code >> 8) - (euc ? 0xA1 : 0x21), column = (c.code & 0xFF) - (euc ? 0xA1 : 0x21);
+    const int row_width = std::string(c.file_suffix) == ".han" ? 90 : 94;
+    const std::size_t cell_at = 140 + 2 * static_cast<std::size_t>(line * row_width + column);
+
+    byte_vector bytes = read_file(font.path(file));
+    ASSERT_GT(bytes.size(), cell_at + 1);
+    const reference_face ref(c.font, c.px);
+    ASSERT_NE(ref.face, nullptr);
+    const FT_UInt glyph = c.character != 0 ? FT_Get_Char_Index(ref.face, c.character) : 0;
+    if (c.kind == shown::glyph) {
+        ASSERT_NE(glyph, 0u) << "FreeType has no glyph for the character";
+        EXPECT_EQ(get_le16(bytes, cell_at), glyph) << "the file holds another glyph";
+    }
+    if (c.kind == shown::missing) {
+        EXPECT_EQ(glyph, 0u) << "FreeType has a glyph for the character";
+    }
+    if (c.kind == shown::blanked) {
+        bytes[cell_at] = bytes[cell_at + 1] = 0xFF;
+        ASSERT_TRUE(write_file(font.path(file), bytes));
+    }
+
+    const run_result r = run_sheet({font.font, file, "-s", std::to_string(c.px)}, font.dir.path);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const grid_line g = find_grid_line(r.out, file + ".png");
+    ASSERT_TRUE(g.found) << r.out;
+    ASSERT_EQ(g.pitch, c.px + 8);
+    const decoded_png png = decode_png(font.path(file + ".png"));
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.width, g.width);
+
+    const int inside = g.pitch - 1;
+    std::vector<std::uint8_t> want(static_cast<std::size_t>(inside * inside),
+                                   c.kind == shown::not_in_set ? not_in_set_colour : missing_colour);
+    if (c.kind == shown::glyph) want = expected_inside(ref, glyph, c.px, g.pitch);
+    const int x0 = g.x + column * g.pitch + 1, y0 = g.y + line * g.pitch + 1;
+    int differing = 0, inked = 0;
+    for (int y = 0; y < inside; ++y) {
+        for (int x = 0; x < inside; ++x) {
+            const std::uint8_t got = png.at(x0 + x, y0 + y), expected = want[static_cast<std::size_t>(y * inside + x)];
+            if (got != expected && differing++ < 5)
+                ADD_FAILURE() << "(" << x << ", " << y << "): " << int(got) << " for " << int(expected);
+            if (got > 64 && got <= ink_colour) ++inked;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    if (c.kind == shown::glyph) {
+        EXPECT_GT(inked, 0) << "no ink in the cell";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SheetCells, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<cell_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mivo::test

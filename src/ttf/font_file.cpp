@@ -38,7 +38,7 @@ table_image read_table_directory(std::FILE* stream, offset_table& header) {
 
 table_image load_table(std::FILE* stream, bytes directory, std::uint16_t num_entries,
                        std::uint32_t tag, std::uint32_t* length) {
-    const std::size_t entries = std::min<std::size_t>(num_entries, directory.size() / directory_entry_size);
+    const std::size_t entries = records_that_fit(directory, 0, directory_entry_size, num_entries);
     for (std::size_t i = 0; i < entries; ++i) {
         const std::size_t entry = i * directory_entry_size;
         if (get_be32(directory, entry) != tag) continue;

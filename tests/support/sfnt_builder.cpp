@@ -168,24 +168,33 @@ byte_vector cmap_table(const std::vector<cmap_record_entry>& records,
     return out;
 }
 
-byte_vector sfnt(const std::vector<table_entry>& tables) {
+void put_font_directory(byte_vector& out, std::uint32_t version, const std::vector<table_entry>& tables,
+                        const std::vector<std::uint32_t>& offsets) {
     const unsigned count = static_cast<unsigned>(tables.size());
-    byte_vector out;
-    put_be32(out, 0x00010000);
+    put_be32(out, version);
     put_be16(out, cut16(count));
     const binary_search_fields search = binary_search_header(count, 16);
     put_be16(out, search.search_range);
     put_be16(out, search.entry_selector);
     put_be16(out, search.range_shift);
-
-    std::size_t position = 12 + 16 * std::size_t{count};
-    for (const table_entry& t : tables) {
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const table_entry& t = tables[i];
         put_be32(out, tag_value(t.tag));
         put_be32(out, table_checksum(t.data));
-        put_be32(out, t.offset_override != 0 ? t.offset_override : static_cast<std::uint32_t>(position));
+        put_be32(out, t.offset_override != 0 ? t.offset_override : offsets[i]);
         put_be32(out, t.length_override != 0 ? t.length_override : static_cast<std::uint32_t>(t.data.size()));
+    }
+}
+
+byte_vector sfnt(const std::vector<table_entry>& tables, std::uint32_t version) {
+    std::vector<std::uint32_t> offsets;
+    std::size_t position = 12 + 16 * tables.size();
+    for (const table_entry& t : tables) {
+        offsets.push_back(static_cast<std::uint32_t>(position));
         position += (t.data.size() + 3) / 4 * 4;
     }
+    byte_vector out;
+    put_font_directory(out, version, tables, offsets);
     for (const table_entry& t : tables) {
         put_bytes(out, t.data);
         pad_to_4(out);

@@ -37,12 +37,14 @@ std::size_t build_source(const std::vector<cmap_entry>& entries) {
 
 void note(change_list& changes, change_kind kind, std::string text) { changes.push_back({kind, std::move(text)}); }
 
-// Why a record that mivo or the copy cannot use is dropped; empty when it is kept.
-std::string drop_reason(const cmap_entry& e) {
+// Why a record that mivo or the copy cannot use is dropped; empty when
+// it is kept. `has_310`: the copy has a (3,10) record.
+std::string drop_reason(const cmap_entry& e, bool has_310) {
     if (!e.fits) return "its subtable does not fit the table";
     if (e.platform == 0) {
         if (e.format == 14) return "variation sequences have no other home";
-        return e.format == 12 || e.format == 13 ? "the (3,10) subtable serves" : "the (3,1) subtable serves";
+        return has_310 && (e.format == 12 || e.format == 13) ? "the (3,10) subtable serves"
+                                                             : "the (3,1) subtable serves";
     }
     if (e.platform != 1 && e.platform != 3) return "only platforms 1 and 3 are kept";
     if (e.format == 4 && (e.platform == 1 || e.encoding < 1)) return "mivo would take it before the (3,1) one";
@@ -93,7 +95,9 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
     }
     const bool has_310 = std::any_of(entries.begin(), entries.end(),
                                      [](const cmap_entry& e) { return e.fits && e.platform == 3 && e.encoding == 10; });
-    const std::size_t refiled12 = has_310 ? none : first_of(entries, 0, -1, 12);
+    // Characters beyond the BMP keep a home under (3,10).
+    std::size_t refiled12 = has_310 ? none : first_of(entries, 0, -1, 12);
+    if (!has_310 && refiled12 == none) refiled12 = first_of(entries, 0, -1, 13);
 
     std::vector<out_record> records;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -103,7 +107,7 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
             records.push_back({3, encoding, i});
             note(changes, change_kind::record_refiled,
                  "re-filed record " + describe(e) + " under (3," + std::to_string(encoding) + ")");
-        } else if (const std::string reason = drop_reason(e); !reason.empty()) {
+        } else if (const std::string reason = drop_reason(e, has_310 || refiled12 != none); !reason.empty()) {
             note(changes, change_kind::record_dropped, "dropped record " + describe(e) + ": " + reason);
         } else {
             records.push_back({e.platform, e.encoding, i});

@@ -39,6 +39,7 @@ std::vector<cmap_entry> read_cmap_entries(bytes cmap) {
         const encoding_record record = cmap_record(cmap, i);
         cmap_entry e{platform_id(record), encoding_id(record), subtable_offset(record)};
         e.format = get_be16(cmap, e.offset);
+        e.header_fits = fits(cmap, e.offset, 2);
         e.fits = fits(cmap, e.offset, 2) && extent_of(cmap, e.offset, e.format, e.length) &&
                  fits(cmap, e.offset, e.length);
         if (e.fits && e.format == 4) {
@@ -54,6 +55,10 @@ std::vector<cmap_entry> read_cmap_entries(bytes cmap) {
 
 std::string describe(const cmap_entry& e) {
     char text[40];
+    if (!e.header_fits) {
+        std::snprintf(text, sizeof text, "(%u,%u) format ?", unsigned{e.platform}, unsigned{e.encoding});
+        return text;
+    }
     std::snprintf(text, sizeof text, "(%u,%u) format %u", unsigned{e.platform}, unsigned{e.encoding},
                   unsigned{e.format});
     return text;

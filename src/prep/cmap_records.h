@@ -17,6 +17,7 @@ struct cmap_entry {
     std::uint16_t encoding = 0;
     std::uint32_t offset = 0;  // of the subtable, in the table
     std::uint16_t format = 0;
+    bool header_fits = false;  // the format word lies in the table
     std::uint32_t length = 0;  // of the subtable, as its header tells
     bool fits = false;         // the whole subtable lies in the table (and a
                                // format 4 view of it fits its length)

@@ -27,6 +27,7 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
     plan.sfnt_version = sfnt_version(font.header);
     const std::size_t count = table_record_count(font.directory, num_tables(font.header));
     std::vector<std::uint32_t> seen;
+    change_list table_changes;  // reported after those of cmap and name
     for (std::size_t i = 0; i < count; ++i) {
         const table_record t = table_record_at(font.directory, i);
         if (!table_in_file(t, file_size)) {
@@ -34,12 +35,12 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
             return plan_fault::table_past_end;
         }
         if (std::find(seen.begin(), seen.end(), t.tag) != seen.end()) {
-            plan.changes.push_back({change_kind::table_dropped, "dropped a second " + tag_text(t.tag) + " table"});
+            table_changes.push_back({change_kind::table_dropped, "dropped a second " + tag_text(t.tag) + " table"});
             continue;
         }
         seen.push_back(t.tag);
         if (t.tag == tag_dsig) {
-            plan.changes.push_back({change_kind::table_dropped, "dropped table DSIG: its signature no longer matches"});
+            table_changes.push_back({change_kind::table_dropped, "dropped table DSIG: its signature no longer matches"});
             continue;
         }
         plan.tables.push_back({t.tag, t.offset, t.length, std::nullopt});
@@ -69,9 +70,7 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
     case cmap_fault::no_unicode: return plan_fault::no_unicode;
     case cmap_fault::format4_too_big: return plan_fault::format4_too_big;
     }
-    if (mivo_converts(cmap_image)) {
-        plan.changes.insert(plan.changes.begin(), {change_kind::already_converts, "mivo converts this font as it is"});
-    }
+    if (mivo_converts(cmap_image)) plan.changes.push_back({change_kind::already_converts, "mivo converts this font as it is"});
     plan.changes.insert(plan.changes.end(), cmap_changes.begin(), cmap_changes.end());
     cmap->built = std::move(cmap_copy);
     if (std::optional<byte_buffer> name_copy = plan_name(name_image, plan.changes)) {
@@ -79,6 +78,7 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
     } else {
         name->built = image_bytes(name_image);
     }
+    plan.changes.insert(plan.changes.end(), table_changes.begin(), table_changes.end());
     head->built = image_bytes(head_image);
     set_be32(*head->built, check_sum_adjustment_at, 0);  // patched once the whole file is summed
 

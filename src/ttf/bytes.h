@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,6 +22,15 @@ constexpr bool fits(bytes b, std::size_t offset, std::size_t size) {
 constexpr std::size_t records_that_fit(bytes b, std::size_t first, std::size_t record_size, std::size_t count) {
     if (first > b.size()) return 0;
     return std::min(count, (b.size() - first) / record_size);
+}
+
+// A copy of the `N` bytes of a fixed-size record at `offset`; all zero
+// when the record does not lie inside `b`.
+template <std::size_t N>
+std::array<std::uint8_t, N> record_at(bytes b, std::size_t offset) {
+    std::array<std::uint8_t, N> record{};
+    if (fits(b, offset, N)) std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(offset), N, record.begin());
+    return record;
 }
 
 // A 16-bit big-endian field at `offset`; 0 when the field does not lie

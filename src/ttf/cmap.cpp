@@ -9,10 +9,7 @@ std::size_t cmap_record_count(bytes cmap) {
 }
 
 encoding_record cmap_record(bytes cmap, std::size_t index) {
-    encoding_record record;
-    const std::size_t at = cmap_header_size + index * cmap_record_size;
-    if (fits(cmap, at, cmap_record_size)) std::copy_n(cmap.begin() + at, cmap_record_size, record.bytes.begin());
-    return record;
+    return {record_at<cmap_record_size>(cmap, cmap_header_size + index * cmap_record_size)};
 }
 
 int count_subheaders(bytes cmap, std::size_t keys) {

@@ -9,10 +9,7 @@ std::size_t name_record_count(bytes name) {
 }
 
 name_record name_record_at(bytes name, std::size_t index) {
-    name_record record;
-    const std::size_t at = name_header_size + index * name_record_size;
-    if (fits(name, at, name_record_size)) std::copy_n(name.begin() + at, name_record_size, record.bytes.begin());
-    return record;
+    return {record_at<name_record_size>(name, name_header_size + index * name_record_size)};
 }
 
 bytes name_record_string(bytes name, std::size_t index) {

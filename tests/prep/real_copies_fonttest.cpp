@@ -14,6 +14,7 @@
 #include "code/unicode.h"
 #include "prep/copy_check.h"
 #include "support/btron_cells.h"
+#include "support/require_font.h"
 
 namespace mivo::test {
 namespace {
@@ -55,13 +56,6 @@ struct face {
     }
 };
 
-#define REQUIRE_FONT(path)                                                              \
-    do {                                                                                \
-        if (!fs::exists(path)) {                                                        \
-            if (running_in_ci()) FAIL() << "font missing: " << (path);                  \
-            GTEST_SKIP() << "font missing: " << (path);                                 \
-        }                                                                               \
-    } while (false)
 
 struct real_font {
     const char* label;

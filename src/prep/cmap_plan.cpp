@@ -51,30 +51,39 @@ std::string drop_reason(const cmap_entry& e, bool has_310) {
     return {};
 }
 
+// Writes the table: header, records, then each subtable once, in order of
+// first use, except the format 4 one that mivo takes (`last`), which comes
+// last with nothing after it: mivo reads its glyph words up to the end of
+// the table, so they end where they ended in the original.
 void write_table(bytes cmap, const std::vector<cmap_entry>& entries, const std::vector<out_record>& records,
-                 const byte_buffer& built, byte_buffer& out) {
+                 const byte_buffer& built, std::uint32_t last, byte_buffer& out) {
+    constexpr std::uint32_t built_key = 0xFFFFFFFFu;  // no original offset is this large and a subtable
+    auto key_of = [&](const out_record& r) { return r.entry != none ? entries[r.entry].offset : built_key; };
+    std::vector<std::pair<std::uint32_t, bytes>> subtables;  // key, bytes
+    for (const out_record& r : records) {
+        const std::uint32_t key = key_of(r);
+        if (std::any_of(subtables.begin(), subtables.end(), [key](const auto& s) { return s.first == key; })) continue;
+        subtables.emplace_back(key, r.entry != none ? cmap.subspan(key, entries[r.entry].length) : bytes{built});
+    }
+    std::stable_partition(subtables.begin(), subtables.end(), [last](const auto& s) { return s.first != last; });
+
     put_be16(out, 0);
     put_be16(out, static_cast<std::uint16_t>(records.size()));
     const std::size_t records_at = out.size();
     out.resize(out.size() + 8 * records.size());
-    std::map<std::uint32_t, std::uint32_t> written;  // original offset, or ~0 for the built one
+    std::map<std::uint32_t, std::uint32_t> written;  // key, offset in the copy
+    for (const auto& [key, sub] : subtables) {
+        while (out.size() % 4 != 0) out.push_back(0);
+        written[key] = static_cast<std::uint32_t>(out.size());
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
     for (std::size_t r = 0; r < records.size(); ++r) {
-        const out_record& rec = records[r];
-        const bool original = rec.entry != none;
-        const std::uint32_t key = original ? entries[rec.entry].offset : 0xFFFFFFFFu;
-        auto found = written.find(key);
-        if (found == written.end()) {
-            found = written.emplace(key, static_cast<std::uint32_t>(out.size())).first;
-            const bytes sub = original ? cmap.subspan(key, entries[rec.entry].length) : bytes{built};
-            out.insert(out.end(), sub.begin(), sub.end());
-            while (out.size() % 4 != 0) out.push_back(0);
-        }
         const std::size_t at = records_at + 8 * r;
-        out[at] = static_cast<std::uint8_t>(rec.platform >> 8);
-        out[at + 1] = static_cast<std::uint8_t>(rec.platform);
-        out[at + 2] = static_cast<std::uint8_t>(rec.encoding >> 8);
-        out[at + 3] = static_cast<std::uint8_t>(rec.encoding);
-        set_be32(out, at + 4, found->second);
+        out[at] = static_cast<std::uint8_t>(records[r].platform >> 8);
+        out[at + 1] = static_cast<std::uint8_t>(records[r].platform);
+        out[at + 2] = static_cast<std::uint8_t>(records[r].encoding >> 8);
+        out[at + 3] = static_cast<std::uint8_t>(records[r].encoding);
+        set_be32(out, at + 4, written[key_of(records[r])]);
     }
 }
 
@@ -122,7 +131,8 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
     std::stable_sort(records.begin(), records.end(), [](const out_record& a, const out_record& b) {
         return a.platform != b.platform ? a.platform < b.platform : a.encoding < b.encoding;
     });
-    write_table(cmap, entries, records, built, out);
+    const std::size_t taken = kept != none ? kept : refiled4;
+    write_table(cmap, entries, records, built, taken != none ? entries[taken].offset : 0xFFFFFFFFu, out);
     return cmap_fault::none;
 }
 

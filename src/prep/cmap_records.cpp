@@ -30,6 +30,25 @@ bool extent_of(bytes cmap, std::size_t offset, std::uint16_t format, std::uint32
     }
 }
 
+// A format 4 subtable is read as mivo reads it: its view must fit the
+// table, and its bytes run as far as its length, its arrays or the last
+// glyph word a segment reaches, whichever is furthest, but never past the
+// table (a length that overflowed 16 bits is common in big fonts).
+bool format4_extent(bytes cmap, std::size_t offset, std::uint32_t& extent) {
+    cmap_subtable view;
+    if (!build_cmap_view(cmap, offset, view)) return false;
+    std::size_t reach = std::max<std::size_t>(offset + view.length, view.glyphIdArray);
+    for (std::size_t s = 0; s < seg_count(view); ++s) {
+        const format4_segment seg = format4_segment_at(view, s);
+        const std::uint32_t end = readable_end(view, seg);
+        if (seg.id_range_offset != 0 && end > seg.start) {
+            reach = std::max<std::size_t>(reach, seg.glyph_words + 2 * std::size_t{end - seg.start});
+        }
+    }
+    extent = static_cast<std::uint32_t>(std::min(reach, cmap.size()) - offset);
+    return true;
+}
+
 }  // namespace
 
 std::vector<cmap_entry> read_cmap_entries(bytes cmap) {
@@ -40,13 +59,11 @@ std::vector<cmap_entry> read_cmap_entries(bytes cmap) {
         cmap_entry e{platform_id(record), encoding_id(record), subtable_offset(record)};
         e.format = get_be16(cmap, e.offset);
         e.header_fits = fits(cmap, e.offset, 2);
-        e.fits = fits(cmap, e.offset, 2) && extent_of(cmap, e.offset, e.format, e.length) &&
-                 fits(cmap, e.offset, e.length);
-        if (e.fits && e.format == 4) {
-            // Copied alone, the subtable must still hold its view.
-            cmap_subtable view;
-            const bytes alone = cmap.subspan(e.offset, e.length);
-            e.fits = build_cmap_view(alone, 0, view);
+        if (e.format == 4) {
+            e.fits = format4_extent(cmap, e.offset, e.length);
+        } else {
+            e.fits = fits(cmap, e.offset, 2) && extent_of(cmap, e.offset, e.format, e.length) &&
+                     fits(cmap, e.offset, e.length);
         }
         entries.push_back(e);
     }

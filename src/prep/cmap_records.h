@@ -18,9 +18,9 @@ struct cmap_entry {
     std::uint32_t offset = 0;  // of the subtable, in the table
     std::uint16_t format = 0;
     bool header_fits = false;  // the format word lies in the table
-    std::uint32_t length = 0;  // of the subtable, as its header tells
-    bool fits = false;         // the whole subtable lies in the table (and a
-                               // format 4 view of it fits its length)
+    std::uint32_t length = 0;  // the bytes copied: as the header tells, or
+                               // for format 4 all the bytes mivo reads
+    bool fits = false;         // the whole subtable lies in the table
 };
 
 // Every record that lies in the table, in record order.

@@ -137,5 +137,45 @@ TEST(CmapLayouts, KeptSubtableIsByteForByte) {
     EXPECT_TRUE(std::equal(subtable.begin(), subtable.end(), cmap.begin() + 12));
 }
 
+// mivo reads a format 4 subtable's glyph words up to the end of the
+// table, whatever its length field says: the copy must give mivo the
+// same words, and no more.
+raw_format4 letters_with_glyph_words(std::size_t words) {
+    raw_format4 f;
+    f.seg_count_x2 = 4;
+    f.end_code = {0x5A, 0xFFFF};
+    f.start_code = {0x41, 0xFFFF};
+    f.id_delta = {0, 1};
+    f.id_range_offset = {4, 0};
+    for (std::size_t i = 0; i < words; ++i) f.glyph_words.push_back(static_cast<std::uint16_t>(3 + i));
+    return f;
+}
+
+TEST(CmapLayouts, MivoConvertsTheCopyAsItConvertsTheOriginal) {
+    raw_format4 short_length = letters_with_glyph_words(26);
+    short_length.length = 30;
+    struct {
+        const char* what;
+        byte_vector cmap;
+    } cases[] = {
+        {"length_field_too_small", cmap_table({{1, 0, 1}, {3, 1, 0}}, {cmap_format4_raw(short_length), mac_f0()})},
+        {"glyph_words_cut_by_the_table_end",
+         cmap_table({{1, 0, 0}, {3, 1, 1}}, {mac_f0(), cmap_format4_raw(letters_with_glyph_words(9))})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const temp_dir dir;
+        ASSERT_TRUE(write_file(dir.path + "/f.ttf", full_font(c.cmap, {{1, 0, 0, 1, "Fixture"}})));
+        ASSERT_EQ(run_mivo({"f.ttf"}, dir.path).status, 0);
+        ASSERT_EQ(run_prep({"f.ttf"}, dir.path).status, 0);
+        ASSERT_EQ(run_mivo({"f-bt.ttf"}, dir.path).status, 0);
+        EXPECT_EQ(read_file(dir.path + "/f.zen"), read_file(dir.path + "/f-bt.zen"));
+        EXPECT_EQ(read_file(dir.path + "/f.han"), read_file(dir.path + "/f-bt.han"));
+        const byte_vector copy = read_file(dir.path + "/f-bt.ttf");
+        expect_valid_copy(copy);
+        EXPECT_EQ(format4_glyphs(table_of(copy, read_directory(copy), "cmap")), format4_glyphs(c.cmap));
+    }
+}
+
 }  // namespace
 }  // namespace mivo::test

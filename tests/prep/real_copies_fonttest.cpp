@@ -61,6 +61,7 @@ struct real_font {
     const char* label;
     const char* path;
     std::size_t members;  // 0: a single font
+    const char* extension = ".ttf";
 };
 
 void PrintTo(const real_font& f, std::ostream* out) { *out << f.label; }
@@ -91,7 +92,7 @@ TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
         std::string stem = fs::path(base).stem().string();
         if (f.members) stem.append("-").append(std::to_string(i));
         stem.append("-bt");
-        const std::string copy_path = dir.path + "/" + stem + ".ttf";
+        const std::string copy_path = dir.path + "/" + stem + f.extension;
         SCOPED_TRACE(stem);
         const byte_vector copy = read_file(copy_path);
         expect_valid_copy(copy);
@@ -123,7 +124,7 @@ TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
 
         std::size_t cells = 0, cell_mismatches = 0;
         for (const target_set* target : {&jis_target(), &gb2312_target(), &ksc5601_target()}) {
-            std::vector<std::string> args{stem + ".ttf"};
+            std::vector<std::string> args{stem + f.extension};
             args.insert(args.end(), target->options.begin(), target->options.end());
             const run_result converted = run_mivo(args, dir.path);
             ASSERT_EQ(converted.status, 0) << converted.out;
@@ -157,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(real_font{"ipag", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", 0},
                     real_font{"ipam", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", 0},
                     real_font{"uming", "/usr/share/fonts/truetype/arphic/uming.ttc", 4},
-                    real_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", 0}),
+                    real_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", 0},
+                    real_font{"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10, ".otf"}),
     [](const testing::TestParamInfo<real_font>& info) { return std::string(info.param.label); });
 
 }  // namespace

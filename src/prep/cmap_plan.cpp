@@ -128,6 +128,12 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
              "built a (3,1) format 4 subtable of " + std::to_string(built_segments) + " segments from record " +
                  describe(entries[source]));
     }
+    if (records.size() > 0xFFFF) {
+        // Only the built record, the last, can pass the count; it stays.
+        note(changes, change_kind::record_dropped,
+             "dropped " + std::to_string(records.size() - 0xFFFF) + " records past the 65,535 a cmap table can list");
+        records.erase(records.begin() + 0xFFFE, records.end() - 1);
+    }
     std::stable_sort(records.begin(), records.end(), [](const out_record& a, const out_record& b) {
         return a.platform != b.platform ? a.platform < b.platform : a.encoding < b.encoding;
     });

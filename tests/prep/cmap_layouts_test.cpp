@@ -177,5 +177,19 @@ TEST(CmapLayouts, MivoConvertsTheCopyAsItConvertsTheOriginal) {
     }
 }
 
+TEST(CmapLayouts, ABuiltRecordPastTheCountDropsTheLastOther) {
+    const std::vector<cmap_record_entry> records(0xFFFF, cmap_record_entry{3, 10, 0});
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/f.ttf", full_font(cmap_table(records, {f12()}), {{1, 0, 0, 1, "F"}})));
+    const run_result run = run_prep({"f.ttf"}, dir.path);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("* dropped 1 records past the 65,535 a cmap table can list\n"), std::string::npos);
+    const byte_vector copy = read_file(dir.path + "/f-bt.ttf");
+    const std::vector<record_info> copied = cmap_records(table_of(copy, expect_valid_copy(copy), "cmap"));
+    ASSERT_EQ(copied.size(), 0xFFFFu);
+    EXPECT_EQ(copied.front(), (record_info{3, 1, 4}));
+    EXPECT_EQ(run_mivo({"f-bt.ttf"}, dir.path).status, 0);
+}
+
 }  // namespace
 }  // namespace mivo::test

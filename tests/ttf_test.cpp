@@ -191,6 +191,25 @@ TEST(SfntLayout, ChecksumsAndSearchFields) {
     };
     for (const auto& c : sums) EXPECT_EQ(table_checksum(c.data), c.sum) << c.what;
 
+    // The plain sum, one word at a time, on long runs of every size class
+    // (blocks of words, tails) and on all-0xFF bytes, where every lane carries.
+    auto plain_sum = [](const byte_vector& data) {
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < data.size(); i += 4) {
+            std::uint32_t word = 0;
+            for (std::size_t k = 0; k < 4; ++k) word = word << 8 | (i + k < data.size() ? data[i + k] : 0u);
+            sum += word;
+        }
+        return sum;
+    };
+    std::uint32_t seed = 1;
+    for (const std::size_t size : {3u, 1023u, 1024u, 1025u, 4097u, 100003u}) {
+        byte_vector random(size), full(size, 0xFF);
+        for (std::uint8_t& b : random) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+        EXPECT_EQ(table_checksum(random), plain_sum(random)) << size;
+        EXPECT_EQ(table_checksum(full), plain_sum(full)) << size;
+    }
+
     struct {
         unsigned count, unit;
         binary_search_fields expected;

@@ -1,31 +1,31 @@
 #include "prep/copy_writer.h"
 
 #include <array>
+#include <memory>
 
-#include "prep/mapped_window.h"
 #include "ttf/font_file.h"
 #include "ttf/sfnt_layout.h"
 
 namespace mivo {
 namespace {
 
-// Few mappings and system calls per table, and a few MiB resident at most.
-constexpr std::size_t window_size = 4 * 1024 * 1024;
+// Big enough that system calls cost little, small enough to stay in the
+// cache between the read, the sum and the write (256 KiB measured 5 %
+// slower; 4 MiB mapped windows no faster).
+constexpr std::size_t copy_chunk = 1024 * 1024;
 
 constexpr std::array<std::uint8_t, 4> zeros{};
 
-// Copies one table from the font through mapped windows, summing each
-// before it is written. Windows are multiples of 4 bytes from the
-// table's start, so their sums add up to the table's.
-copy_result copy_table(std::FILE* font, const table_source& t, output_file& out, std::uint32_t& sum) {
+// Copies one table from the font, summing it; chunks are multiples of 4
+// bytes, so their sums add up to the table's.
+copy_result copy_table(std::FILE* font, const table_source& t, std::uint8_t* buffer, output_file& out,
+                       std::uint32_t& sum) {
     sum = 0;
     for (std::uint64_t done = 0; done < t.length;) {
-        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(window_size, t.length - done));
-        const mapped_window window(font, t.offset + done, size);
-        std::uint32_t window_sum = 0;
-        if (window.data.empty() || !guarded_checksum(window.data, window_sum)) return copy_result::read_failed;
-        sum += window_sum;
-        if (!write_output(out, window.data.data(), size)) return copy_result::write_failed;
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(copy_chunk, t.length - done));
+        if (!read_file_at(font, t.offset + done, {buffer, size})) return copy_result::read_failed;
+        sum += table_checksum({buffer, size});
+        if (!write_output(out, buffer, size)) return copy_result::write_failed;
         done += size;
     }
     return copy_result::written;
@@ -45,6 +45,7 @@ copy_result write_copy(std::FILE* font, const font_plan& plan, output_file& out)
     const byte_buffer placeholder(offset_table_size + directory_entry_size * count, 0);
     if (!write_output(out, placeholder.data(), placeholder.size())) return copy_result::write_failed;
 
+    std::unique_ptr<std::uint8_t[]> buffer;
     std::uint64_t position = placeholder.size();
     std::uint64_t head_at = 0;
     std::uint32_t file_sum = 0;
@@ -54,7 +55,8 @@ copy_result write_copy(std::FILE* font, const font_plan& plan, output_file& out)
             sum = table_checksum(*t.built);
             if (!write_output(out, t.built->data(), t.built->size())) return copy_result::write_failed;
         } else {
-            if (const copy_result r = copy_table(font, t, out, sum); r != copy_result::written) return r;
+            if (!buffer) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(copy_chunk);
+            if (const copy_result r = copy_table(font, t, buffer.get(), out, sum); r != copy_result::written) return r;
         }
         const std::size_t padding = (4 - t.length % 4) % 4;
         if (!write_output(out, zeros.data(), padding)) return copy_result::write_failed;

@@ -1,8 +1,8 @@
 // Writes a planned copy as one sfnt: the tables in tag order, each on a
 // 4-byte boundary and padded with zeros, summed as their bytes pass; the
 // sorted directory afterwards; then head's checkSumAdjustment. Tables
-// copied from the font pass through mapped windows of fixed size, so
-// memory stays bounded whatever their size.
+// copied from the font pass through one buffer of fixed size, so memory
+// stays bounded whatever their size.
 #pragma once
 
 #include <cstdio>

@@ -74,12 +74,26 @@ int ots_status(const std::string& font, const std::string& scratch, std::size_t 
     return run_program("/usr/bin/ots-sanitize", {font, scratch, std::to_string(index)}).status;
 }
 
+// fontTools reads every table of the copy with checksum checking on.
+int fonttools_status(const std::string& font) {
+    const char* script =
+        "import sys\nfrom fontTools.ttLib import TTFont\n"
+        "font = TTFont(sys.argv[1], checkChecksums=2)\n"
+        "for tag in font.reader.keys(): font.reader[tag]\n";
+    return run_program("/usr/bin/python3", {"-c", script, font}).status;
+}
+
 class RealCopies : public testing::TestWithParam<real_font> {};
 
 TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
     const real_font& f = GetParam();
     REQUIRE_FONT(f.path);
-    if (!fs::exists("/usr/bin/ots-sanitize") && running_in_ci()) FAIL() << "ots-sanitize missing";
+    for (const char* tool : {"/usr/bin/ots-sanitize", "/usr/bin/python3"}) {
+        if (!fs::exists(tool)) {
+            if (running_in_ci()) FAIL() << tool << " missing";
+            GTEST_SKIP() << tool << " missing";
+        }
+    }
     const temp_dir dir;
     const std::string base = fs::path(f.path).filename();
     fs::create_symlink(f.path, dir.path + "/" + base);
@@ -121,6 +135,7 @@ TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
         if (ots_original == 0) {
             EXPECT_EQ(ots_copy, 0) << "ots-sanitize refuses the copy";
         }
+        EXPECT_EQ(fonttools_status(copy_path), 0) << "fontTools refuses the copy's checksums";
 
         std::size_t cells = 0, cell_mismatches = 0;
         for (const target_set* target : {&jis_target(), &gb2312_target(), &ksc5601_target()}) {

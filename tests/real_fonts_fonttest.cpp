@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/btron_cells.h"
+#include "support/require_font.h"
 #include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 
@@ -75,15 +76,6 @@ struct freetype_font {
         return false;
     }
 };
-
-// Missing fonts fail under CI, where the packages must be installed.
-#define REQUIRE_FONT(path)                                                              \
-    do {                                                                                \
-        if (!fs::exists(path)) {                                                        \
-            if (running_in_ci()) FAIL() << "font missing: " << (path);                  \
-            GTEST_SKIP() << "font missing: " << (path);                                 \
-        }                                                                               \
-    } while (false)
 
 // Links the font into a fresh folder and runs mivo there on its base name.
 struct converted_font {

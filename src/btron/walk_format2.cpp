@@ -20,9 +20,8 @@ void map_format2(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
     const block_target half{&han, han_start, han_end, han_row_width};
     for (unsigned i = 0; i < 256; ++i) {
         if (format2_subheader_index(view, i) != 0) continue;
-        const std::size_t word = view.glyphIdArray + 2 * i;
-        if (!fits(view.table, word, 2)) continue;
-        place(half, byte_to_jis(i), get_be16(view.table, word));
+        std::uint16_t glyph = 0;
+        if (format2_byte_glyph(view, i, glyph)) place(half, byte_to_jis(i), glyph);
     }
 
     // Double-byte codes, taken as Shift_JIS: the walk visits high byte i,

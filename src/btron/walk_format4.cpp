@@ -117,9 +117,8 @@ void map_format4(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
     // for them.
     std::size_t reached = 0;
     for (std::size_t s = 0; s < count; ++s) {
-        const unsigned end = load_be16(view.table.data() + view.endCode + 2 * s);
-        const unsigned start = load_be16(view.table.data() + view.startCode + 2 * s);
-        if (start <= end) reached += end - start + 1;
+        const format4_segment seg = format4_segment_at(view, s);
+        if (seg.start <= seg.end) reached += seg.end - seg.start + 1u;
     }
     const block_target full{&zen, zen_start, zen_end, row_width};
     const block_target half{&han, han_start, han_end, han_row_width};

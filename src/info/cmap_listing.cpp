@@ -61,8 +61,8 @@ void print_format2(const cmap_subtable& view) {
             continue;
         }
         // A single-byte code takes its word of glyphIdArray as stored.
-        const std::size_t word = view.glyphIdArray + 2 * high_byte;
-        if (fits(view.table, word, 2)) print_pair(high_byte, get_be16(view.table, word));
+        std::uint16_t glyph = 0;
+        if (format2_byte_glyph(view, high_byte, glyph)) print_pair(high_byte, glyph);
     }
 }
 

@@ -55,13 +55,12 @@ void print_name_table(bytes name) {
 
     const std::size_t count = name_record_count(name);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t record = name_header_size + i * name_record_size;
-        const std::uint16_t platform = get_be16(name, record);
-        print_platform(platform, get_be16(name, record + 2));
-        print_language(platform, get_be16(name, record + 4));
-        print_name_id(get_be16(name, record + 6));
-        std::printf("length\t\t: %d\n", get_be16(name, record + 8));
-        std::printf("offset\t\t: %d\n", get_be16(name, record + 10));
+        const name_record record = name_record_at(name, i);
+        print_platform(platform_id(record), encoding_id(record));
+        print_language(platform_id(record), language_id(record));
+        print_name_id(name_id(record));
+        std::printf("length\t\t: %d\n", string_length(record));
+        std::printf("offset\t\t: %d\n", string_offset(record));
         print_namedata(name_record_string(name, i));
     }
 }

@@ -5,16 +5,11 @@
 namespace mivo {
 
 std::size_t cmap_record_count(bytes cmap) {
-    if (cmap.size() < cmap_header_size) return 0;
-    const std::size_t fitting = (cmap.size() - cmap_header_size) / cmap_record_size;
-    return std::min<std::size_t>(get_be16(cmap, 2), fitting);
+    return records_that_fit(cmap, cmap_header_size, cmap_record_size, get_be16(cmap, 2));
 }
 
 encoding_record cmap_record(bytes cmap, std::size_t index) {
-    encoding_record record;
-    const std::size_t at = cmap_header_size + index * cmap_record_size;
-    if (fits(cmap, at, cmap_record_size)) std::copy_n(cmap.begin() + at, cmap_record_size, record.bytes.begin());
-    return record;
+    return {record_at<cmap_record_size>(cmap, cmap_header_size + index * cmap_record_size)};
 }
 
 int count_subheaders(bytes cmap, std::size_t keys) {

@@ -149,6 +149,16 @@ inline std::uint16_t format2_glyph(const cmap_subtable& v, const format2_subhead
     return glyph_from_word(get_be16(v.table, sub.glyph_words + 2 * j), sub.id_delta);
 }
 
+// The glyph of single-byte code `code` (a high byte whose key leads to
+// subheader 0): its word of glyphIdArray, taken as stored. False when
+// that word lies outside the table.
+inline bool format2_byte_glyph(const cmap_subtable& v, unsigned code, std::uint16_t& glyph) {
+    const std::size_t word = v.glyphIdArray + 2 * std::size_t{code};
+    if (!fits(v.table, word, 2)) return false;
+    glyph = get_be16(v.table, word);
+    return true;
+}
+
 // The key of high byte `high_byte`, and the subheader it leads to (key / 8).
 inline std::uint16_t format2_key(const cmap_subtable& v, unsigned high_byte) {
     return get_be16(v.table, v.subHeaderKeys + 2 * high_byte);

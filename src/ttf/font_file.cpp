@@ -1,19 +1,15 @@
 #include "ttf/font_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 namespace mivo {
 namespace {
 
-constexpr std::size_t directory_entry_size = 16;
-
-// Size of the open file, or -1 when it cannot be told (a pipe, a folder).
-long long file_size(std::FILE* stream) {
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return static_cast<long long>(st.st_size);
+bool fits_in_file(std::uint64_t offset, std::uint64_t size, std::uint64_t end_of_file) {
+    return offset <= end_of_file && size <= end_of_file - offset;
 }
 
 bool read_exactly(std::FILE* stream, std::uint8_t* into, std::size_t size) {
@@ -29,6 +25,41 @@ table_image read_image(std::FILE* stream, std::size_t size) {
 
 }  // namespace
 
+long long file_size(std::FILE* stream) {
+    struct stat st {};
+    if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+bool read_file_at(std::FILE* stream, std::uint64_t offset, std::span<std::uint8_t> into) {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got = ::pread(fileno(stream), into.data() + done, into.size() - done,
+                                    static_cast<off_t>(offset + done));
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+table_image read_directory_at(std::FILE* stream, std::uint64_t at, std::uint64_t end_of_file,
+                              offset_table& header) {
+    if (!fits_in_file(at, offset_table_size, end_of_file) || !read_file_at(stream, at, header.bytes)) return {};
+    const std::size_t size = num_tables(header) * directory_entry_size;
+    // Refuse a directory beyond the end of the file before allocating for it.
+    if (size == 0 || !fits_in_file(at + offset_table_size, size, end_of_file)) return {};
+    table_image directory{std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+    if (!read_file_at(stream, at + offset_table_size, {directory.data.get(), size})) return {};
+    return directory;
+}
+
+table_image load_table_record(std::FILE* stream, const table_record& table, std::uint64_t end_of_file) {
+    if (table.length == 0 || !table_in_file(table, end_of_file)) return {};
+    table_image image{std::make_unique_for_overwrite<std::uint8_t[]>(table.length), table.length};
+    if (!read_file_at(stream, table.offset, {image.data.get(), image.size})) return {};
+    return image;
+}
+
 table_image read_table_directory(std::FILE* stream, offset_table& header) {
     if (!read_exactly(stream, header.bytes.data(), header.bytes.size())) return {};
     const std::size_t n = num_tables(header);
@@ -38,12 +69,12 @@ table_image read_table_directory(std::FILE* stream, offset_table& header) {
 
 table_image load_table(std::FILE* stream, bytes directory, std::uint16_t num_entries,
                        std::uint32_t tag, std::uint32_t* length) {
-    const std::size_t entries = std::min<std::size_t>(num_entries, directory.size() / directory_entry_size);
+    const std::size_t entries = table_record_count(directory, num_entries);
     for (std::size_t i = 0; i < entries; ++i) {
-        const std::size_t entry = i * directory_entry_size;
-        if (get_be32(directory, entry) != tag) continue;
-        const std::uint32_t offset = get_be32(directory, entry + 8);
-        const std::uint32_t size = get_be32(directory, entry + 12);
+        const table_record entry = table_record_at(directory, i);
+        if (entry.tag != tag) continue;
+        const std::uint32_t offset = entry.offset;
+        const std::uint32_t size = entry.length;
         if (size == 0) return {};
         // Refuse a table beyond the end of the file before allocating for it.
         const long long end_of_file = file_size(stream);

@@ -5,25 +5,27 @@
 namespace mivo {
 
 std::size_t name_record_count(bytes name) {
-    if (name.size() < name_header_size) return 0;
-    const std::size_t fitting = (name.size() - name_header_size) / name_record_size;
-    return std::min<std::size_t>(get_be16(name, 2), fitting);
+    return records_that_fit(name, name_header_size, name_record_size, get_be16(name, 2));
+}
+
+name_record name_record_at(bytes name, std::size_t index) {
+    return {record_at<name_record_size>(name, name_header_size + index * name_record_size)};
 }
 
 bytes name_record_string(bytes name, std::size_t index) {
-    const std::size_t record = name_header_size + index * name_record_size;
-    const std::size_t start = std::size_t{get_be16(name, 4)} + get_be16(name, record + 10);
+    const name_record record = name_record_at(name, index);
+    const std::size_t start = std::size_t{get_be16(name, 4)} + string_offset(record);
     if (start >= name.size()) return {};
-    const std::size_t length = std::min<std::size_t>(get_be16(name, record + 8), name.size() - start);
+    const std::size_t length = std::min<std::size_t>(string_length(record), name.size() - start);
     return name.subspan(start, length);
 }
 
-std::optional<bytes> find_name_record(bytes name, std::uint16_t name_id, std::uint16_t* length) {
+std::optional<bytes> find_name_record(bytes name, std::uint16_t wanted_id, std::uint16_t* length) {
     const std::size_t count = name_record_count(name);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t record = name_header_size + i * name_record_size;
-        if (get_be16(name, record) != 1 || get_be16(name, record + 6) != name_id) continue;
-        if (length) *length = get_be16(name, record + 8);
+        const name_record record = name_record_at(name, i);
+        if (platform_id(record) != 1 || name_id(record) != wanted_id) continue;
+        if (length) *length = string_length(record);
         return name_record_string(name, i);
     }
     if (length) *length = 0;

@@ -1,6 +1,7 @@
-// Lookup of a Macintosh string in the `name` table.
+// Records of the `name` table and the lookup of a Macintosh string.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,10 +15,26 @@ namespace mivo {
 constexpr std::size_t name_header_size = 6;
 constexpr std::size_t name_record_size = 12;
 
+// A 12-byte name record as stored (big-endian): platformID (0),
+// encodingID (2), languageID (4), nameID (6), length (8), offset (10).
+struct name_record {
+    std::array<std::uint8_t, name_record_size> bytes{};
+};
+
+inline std::uint16_t platform_id(const name_record& r) { return get_be16(r.bytes, 0); }
+inline std::uint16_t encoding_id(const name_record& r) { return get_be16(r.bytes, 2); }
+inline std::uint16_t language_id(const name_record& r) { return get_be16(r.bytes, 4); }
+inline std::uint16_t name_id(const name_record& r) { return get_be16(r.bytes, 6); }
+inline std::uint16_t string_length(const name_record& r) { return get_be16(r.bytes, 8); }
+inline std::uint16_t string_offset(const name_record& r) { return get_be16(r.bytes, 10); }
+
 // Number of name records that lie wholly inside the table: `count`,
 // cut at the first record that does not fit; 0 for a table shorter
 // than its 6-byte header.
 std::size_t name_record_count(bytes name);
+
+// Record `index` (below name_record_count) as stored.
+name_record name_record_at(bytes name, std::size_t index);
 
 // The string of record `index` (which must be below name_record_count),
 // cut at the end of the table: empty when it starts at or past the end.

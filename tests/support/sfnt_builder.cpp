@@ -1,5 +1,7 @@
 #include "support/sfnt_builder.h"
 
+#include "ttf/sfnt_layout.h"
+
 namespace mivo::test {
 namespace {
 
@@ -14,23 +16,6 @@ void pad_to_4(byte_vector& out) {
 }
 
 std::uint16_t cut16(std::size_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
-
-// Largest power of two not above `n` (n > 0), and its exponent.
-unsigned floor_log2(unsigned n) {
-    unsigned exponent = 0;
-    while ((2u << exponent) <= n) ++exponent;
-    return exponent;
-}
-
-std::uint32_t table_checksum(const byte_vector& data) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < data.size(); i += 4) {
-        std::uint32_t word = 0;
-        for (std::size_t k = 0; k < 4; ++k) word = (word << 8) | (i + k < data.size() ? data[i + k] : 0u);
-        sum += word;
-    }
-    return sum;
-}
 
 std::uint32_t tag_value(const std::string& tag) {
     std::uint32_t value = 0;
@@ -100,12 +85,10 @@ byte_vector cmap_format4(const std::vector<segment_entry>& segments) {
     const unsigned count = static_cast<unsigned>(segments.size());
     raw_format4 fields;
     fields.seg_count_x2 = cut16(2 * count);
-    if (count > 0) {
-        const unsigned exponent = floor_log2(count);
-        fields.search_range = cut16(2u << exponent);
-        fields.entry_selector = cut16(exponent);
-        fields.range_shift = cut16(2 * count - (2u << exponent));
-    }
+    const binary_search_fields search = binary_search_header(count, 2);
+    fields.search_range = search.search_range;
+    fields.entry_selector = search.entry_selector;
+    fields.range_shift = search.range_shift;
     for (unsigned s = 0; s < count; ++s) {
         const segment_entry& seg = segments[s];
         fields.end_code.push_back(seg.end);
@@ -185,25 +168,33 @@ byte_vector cmap_table(const std::vector<cmap_record_entry>& records,
     return out;
 }
 
-byte_vector sfnt(const std::vector<table_entry>& tables) {
+void put_font_directory(byte_vector& out, std::uint32_t version, const std::vector<table_entry>& tables,
+                        const std::vector<std::uint32_t>& offsets) {
     const unsigned count = static_cast<unsigned>(tables.size());
-    byte_vector out;
-    put_be32(out, 0x00010000);
+    put_be32(out, version);
     put_be16(out, cut16(count));
-    const unsigned exponent = count > 0 ? floor_log2(count) : 0;
-    const unsigned search_range = count > 0 ? 16u << exponent : 0;
-    put_be16(out, cut16(search_range));
-    put_be16(out, cut16(exponent));
-    put_be16(out, cut16(16 * count - search_range));
-
-    std::size_t position = 12 + 16 * std::size_t{count};
-    for (const table_entry& t : tables) {
+    const binary_search_fields search = binary_search_header(count, 16);
+    put_be16(out, search.search_range);
+    put_be16(out, search.entry_selector);
+    put_be16(out, search.range_shift);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const table_entry& t = tables[i];
         put_be32(out, tag_value(t.tag));
         put_be32(out, table_checksum(t.data));
-        put_be32(out, t.offset_override != 0 ? t.offset_override : static_cast<std::uint32_t>(position));
+        put_be32(out, t.offset_override != 0 ? t.offset_override : offsets[i]);
         put_be32(out, t.length_override != 0 ? t.length_override : static_cast<std::uint32_t>(t.data.size()));
+    }
+}
+
+byte_vector sfnt(const std::vector<table_entry>& tables, std::uint32_t version) {
+    std::vector<std::uint32_t> offsets;
+    std::size_t position = 12 + 16 * tables.size();
+    for (const table_entry& t : tables) {
+        offsets.push_back(static_cast<std::uint32_t>(position));
         position += (t.data.size() + 3) / 4 * 4;
     }
+    byte_vector out;
+    put_font_directory(out, version, tables, offsets);
     for (const table_entry& t : tables) {
         put_bytes(out, t.data);
         pad_to_4(out);

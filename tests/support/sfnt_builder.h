@@ -98,9 +98,14 @@ struct table_entry {
     std::uint32_t offset_override = 0;
     std::uint32_t length_override = 0;
 };
-// Offset table (version 0x00010000, searchRange etc. computed), the
-// directory in the given order, then each table padded to 4 bytes.
-byte_vector sfnt(const std::vector<table_entry>& tables);
+// Offset table (searchRange etc. computed), the directory in the given
+// order, then each table padded to 4 bytes.
+byte_vector sfnt(const std::vector<table_entry>& tables, std::uint32_t version = 0x00010000);
+
+// Appends an offset table and the directory of `tables`, table i at
+// `offsets[i]` unless its entry overrides it.
+void put_font_directory(byte_vector& out, std::uint32_t version, const std::vector<table_entry>& tables,
+                        const std::vector<std::uint32_t>& offsets);
 
 // A typical font: a `name` table with a Macintosh family name and a
 // `cmap` table with the given records and subtables.

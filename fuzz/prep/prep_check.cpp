@@ -1,0 +1,126 @@
+#include "fuzz/prep/prep_check.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "driver/run.h"
+#include "prep/font_plan.h"
+#include "prep/prep_run.h"
+#include "ttf/collection.h"
+
+namespace mivo::fuzz {
+namespace {
+
+struct scratch {
+    std::string dir;
+    std::string font;
+    int null_fd = -1;
+};
+
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view name = e->d_name;
+            if (name != "." && name != "..") names.emplace_back(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+void clear(const std::string& dir) {
+    for (const std::string& name : entries(dir)) ::unlink((dir + "/" + name).c_str());
+}
+
+scratch& the_scratch() {
+    static scratch* s = [] {
+        auto* made = new scratch;
+        std::string dir = (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/mivo-prep-fuzz-XXXXXX");
+        if (!::mkdtemp(dir.data())) std::abort();
+        made->dir = dir;
+        made->font = dir + "/font.ttf";
+        made->null_fd = ::open("/dev/null", O_WRONLY);
+        std::atexit([] {
+            clear(the_scratch().dir);
+            ::rmdir(the_scratch().dir.c_str());
+        });
+        return made;
+    }();
+    return *s;
+}
+
+template <class Run>
+int quietly(int sink, Run run) {
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(sink, STDOUT_FILENO);
+    const int status = run();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    return status;
+}
+
+// The copy parses again as a single font that mivo-prep itself plans.
+std::string check_copy_reads(const std::string& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return "cannot open the copy";
+    font_members members;
+    if (read_font_members(f.get(), members) != font_file_fault::none || members.collection) return "copy: not a font";
+    sfnt_font font;
+    if (read_member(f.get(), members, 0, font) != member_fault::none) return "copy: damaged offset table";
+    font_plan plan;
+    std::uint32_t tag = 0;
+    if (const plan_fault fault = plan_font(f.get(), font, members.file_size, plan, tag); fault != plan_fault::none) {
+        return "copy: planning again fails with fault " + std::to_string(static_cast<int>(fault));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string check_prep_bytes(const std::uint8_t* data, std::size_t size, int* status_out, std::size_t* copies_out) {
+    scratch& s = the_scratch();
+    clear(s.dir);
+    {
+        std::FILE* f = std::fopen(s.font.c_str(), "wb");
+        if (!f) return "cannot write the font";
+        const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+        if ((std::fclose(f) != 0) || !ok) return "cannot write the font";
+    }
+    const char* argv[] = {"mivo-prep", s.font.c_str()};
+    const int status = quietly(s.null_fd, [&] { return prep_run(2, argv); });
+    if (status_out) *status_out = status;
+    if (status != 0 && status != 1) return "status " + std::to_string(status);
+
+    std::size_t copies = 0;
+    for (const std::string& name : entries(s.dir)) {
+        if (name == "font.ttf") continue;
+        const bool is_copy = name.starts_with("font-") && (name.ends_with("-bt.ttf") || name.ends_with("-bt.otf"));
+        if (!is_copy) return "left " + name;
+        ++copies;
+        const std::string path = s.dir + "/" + name;
+        if (std::string fault = check_copy_reads(path); !fault.empty()) return name + ": " + fault;
+        for (const char* option : {"", "-gb", "-ksc"}) {
+            std::vector<const char*> args{"mivo", path.c_str()};
+            if (*option) args.push_back(option);
+            const int converted =
+                quietly(s.null_fd, [&] { return mivo::run(static_cast<int>(args.size()), args.data()); });
+            if (converted != 0) return name + ": mivo " + option + " refuses the copy";
+        }
+    }
+    if (status == 0 && copies == 0) return "status 0 without a copy";
+    if (copies_out) *copies_out = copies;
+    clear(s.dir);
+    return {};
+}
+
+}  // namespace mivo::fuzz

@@ -1,0 +1,155 @@
+#include "prep/cmap_plan.h"
+
+#include <algorithm>
+#include <map>
+
+#include "prep/cmap_records.h"
+#include "ttf/cmap.h"
+
+namespace mivo {
+namespace {
+
+constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+struct out_record {
+    std::uint16_t platform;
+    std::uint16_t encoding;
+    std::size_t entry;  // the original subtable; none: the built one
+};
+
+std::size_t first_of(const std::vector<cmap_entry>& entries, int platform, int encoding,
+                                    std::uint16_t format) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const cmap_entry& e = entries[i];
+        if (e.fits && e.format == format && e.platform == platform && (encoding < 0 || e.encoding == encoding)) return i;
+    }
+    return none;
+}
+
+// The subtable a (3,1) format 4 one is built from, in order of preference.
+std::size_t build_source(const std::vector<cmap_entry>& entries) {
+    for (const std::uint16_t format : {12, 13}) {
+        if (const std::size_t i = first_of(entries, 3, 10, format); i != none) return i;
+        if (const std::size_t i = first_of(entries, 0, -1, format); i != none) return i;
+    }
+    return none;
+}
+
+void note(change_list& changes, change_kind kind, std::string text) { changes.push_back({kind, std::move(text)}); }
+
+// Why a record that mivo or the copy cannot use is dropped; empty when
+// it is kept. `has_310`: the copy has a (3,10) record.
+std::string drop_reason(const cmap_entry& e, bool has_310) {
+    if (!e.fits) return "its subtable does not fit the table";
+    if (e.platform == 0) {
+        if (e.format == 14) return "variation sequences have no other home";
+        return has_310 && (e.format == 12 || e.format == 13) ? "the (3,10) subtable serves"
+                                                             : "the (3,1) subtable serves";
+    }
+    if (e.platform != 1 && e.platform != 3) return "only platforms 1 and 3 are kept";
+    if (e.format == 4 && (e.platform == 1 || e.encoding < 1)) return "mivo would take it before the (3,1) one";
+    return {};
+}
+
+// Writes the table: header, records, then each subtable once, in order of
+// first use, except the format 4 one that mivo takes (`last`), which comes
+// last with nothing after it: mivo reads its glyph words up to the end of
+// the table, so they end where they ended in the original.
+void write_table(bytes cmap, const std::vector<cmap_entry>& entries, const std::vector<out_record>& records,
+                 const byte_buffer& built, std::uint32_t last, byte_buffer& out) {
+    constexpr std::uint32_t built_key = 0xFFFFFFFFu;  // no original offset is this large and a subtable
+    auto key_of = [&](const out_record& r) { return r.entry != none ? entries[r.entry].offset : built_key; };
+    std::vector<std::pair<std::uint32_t, bytes>> subtables;  // key, bytes
+    for (const out_record& r : records) {
+        const std::uint32_t key = key_of(r);
+        if (std::any_of(subtables.begin(), subtables.end(), [key](const auto& s) { return s.first == key; })) continue;
+        subtables.emplace_back(key, r.entry != none ? cmap.subspan(key, entries[r.entry].length) : bytes{built});
+    }
+    std::stable_partition(subtables.begin(), subtables.end(), [last](const auto& s) { return s.first != last; });
+
+    put_be16(out, 0);
+    put_be16(out, static_cast<std::uint16_t>(records.size()));
+    const std::size_t records_at = out.size();
+    out.resize(out.size() + 8 * records.size());
+    std::map<std::uint32_t, std::uint32_t> written;  // key, offset in the copy
+    for (const auto& [key, sub] : subtables) {
+        while (out.size() % 4 != 0) out.push_back(0);
+        written[key] = static_cast<std::uint32_t>(out.size());
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::size_t at = records_at + 8 * r;
+        out[at] = static_cast<std::uint8_t>(records[r].platform >> 8);
+        out[at + 1] = static_cast<std::uint8_t>(records[r].platform);
+        out[at + 2] = static_cast<std::uint8_t>(records[r].encoding >> 8);
+        out[at + 3] = static_cast<std::uint8_t>(records[r].encoding);
+        set_be32(out, at + 4, written[key_of(records[r])]);
+    }
+}
+
+}  // namespace
+
+cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
+    const std::vector<cmap_entry> entries = read_cmap_entries(cmap);
+    const std::size_t kept = first_of(entries, 3, 1, 4);
+    const std::size_t refiled4 = kept != none ? none : first_of(entries, 0, -1, 4);
+    const std::size_t source = kept != none || refiled4 != none ? none : build_source(entries);
+    if (kept == none && refiled4 == none && source == none) return cmap_fault::no_unicode;
+
+    byte_buffer built;
+    std::size_t built_segments = 0;
+    if (source != none) {
+        built_segments = build_format4(bmp_mapping_of(cmap, entries[source]), built);
+        if (built_segments == 0) return cmap_fault::format4_too_big;
+    }
+    const bool has_310 = std::any_of(entries.begin(), entries.end(),
+                                     [](const cmap_entry& e) { return e.fits && e.platform == 3 && e.encoding == 10; });
+    // Characters beyond the BMP keep a home under (3,10).
+    std::size_t refiled12 = has_310 ? none : first_of(entries, 0, -1, 12);
+    if (!has_310 && refiled12 == none) refiled12 = first_of(entries, 0, -1, 13);
+
+    std::vector<out_record> records;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const cmap_entry& e = entries[i];
+        if (i == refiled4 || i == refiled12) {
+            const std::uint16_t encoding = i == refiled4 ? 1 : 10;
+            records.push_back({3, encoding, i});
+            note(changes, change_kind::record_refiled,
+                 "re-filed record " + describe(e) + " under (3," + std::to_string(encoding) + ")");
+        } else if (const std::string reason = drop_reason(e, has_310 || refiled12 != none); !reason.empty()) {
+            note(changes, change_kind::record_dropped, "dropped record " + describe(e) + ": " + reason);
+        } else {
+            records.push_back({e.platform, e.encoding, i});
+        }
+    }
+    if (source != none) {
+        records.push_back({3, 1, none});
+        note(changes, change_kind::subtable_built,
+             "built a (3,1) format 4 subtable of " + std::to_string(built_segments) + " segments from record " +
+                 describe(entries[source]));
+    }
+    if (records.size() > 0xFFFF) {
+        // Only the built record, the last, can pass the count; it stays.
+        note(changes, change_kind::record_dropped,
+             "dropped " + std::to_string(records.size() - 0xFFFF) + " records past the 65,535 a cmap table can list");
+        records.erase(records.begin() + 0xFFFE, records.end() - 1);
+    }
+    std::stable_sort(records.begin(), records.end(), [](const out_record& a, const out_record& b) {
+        return a.platform != b.platform ? a.platform < b.platform : a.encoding < b.encoding;
+    });
+    const std::size_t taken = kept != none ? kept : refiled4;
+    write_table(cmap, entries, records, built, taken != none ? entries[taken].offset : 0xFFFFFFFFu, out);
+    return cmap_fault::none;
+}
+
+bool mivo_converts(bytes cmap) {
+    for (const int format : {4, 2, 0}) {
+        cmap_subtable view;
+        encoding_record record;
+        if (select_cmap_subtable(view, format, cmap, &record) != format) continue;
+        return format != 4 || (platform_id(record) == 3 && (encoding_id(record) == 1 || encoding_id(record) == 2));
+    }
+    return false;
+}
+
+}  // namespace mivo

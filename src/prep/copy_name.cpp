@@ -1,0 +1,82 @@
+#include "prep/copy_name.h"
+
+#include <optional>
+
+#include "ttf/name_table.h"
+
+namespace mivo {
+namespace {
+
+void put_utf8(std::string& out, std::uint32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c < 0xE000)) {
+        out.push_back('?');
+    } else if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string from_utf16(bytes s) {
+    std::string out;
+    for (std::size_t k = 0; k + 1 < s.size(); k += 2) {
+        std::uint32_t c = get_be16(s, k);
+        const std::uint32_t low = get_be16(s, k + 2);
+        if (c >= 0xD800 && c < 0xDC00 && k + 3 < s.size() && low >= 0xDC00 && low < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            k += 2;
+        }
+        put_utf8(out, c);
+    }
+    return out;
+}
+
+std::string from_mac_roman(bytes s) {
+    std::string out;
+    for (const std::uint8_t b : s) put_utf8(out, b < 0x80 ? b : '?');
+    return out;
+}
+
+std::optional<std::size_t> find_record(bytes name, std::uint16_t platform, std::uint16_t encoding,
+                                       std::optional<std::uint16_t> language, std::uint16_t wanted) {
+    const std::size_t count = name_record_count(name);
+    for (std::size_t i = 0; i < count; ++i) {
+        const name_record r = name_record_at(name, i);
+        if (platform_id(r) == platform && encoding_id(r) == encoding && name_id(r) == wanted &&
+            (!language || language_id(r) == *language)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string default_copy_name(const std::string& font_path, bool collection, std::size_t member, bool cff) {
+    const std::size_t slash = font_path.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = font_path.rfind('.');
+    if (dot == std::string::npos || dot <= base) dot = font_path.size();
+    std::string name = font_path.substr(0, dot);
+    if (collection) name.append("-").append(std::to_string(member));
+    return name.append(cff ? "-bt.otf" : "-bt.ttf");
+}
+
+std::string display_name(bytes name, std::uint16_t name_id) {
+    if (auto i = find_record(name, 3, 1, 0x409, name_id)) return from_utf16(name_record_string(name, *i));
+    if (auto i = find_record(name, 3, 1, std::nullopt, name_id)) return from_utf16(name_record_string(name, *i));
+    if (auto i = find_record(name, 1, 0, std::nullopt, name_id)) return from_mac_roman(name_record_string(name, *i));
+    return {};
+}
+
+}  // namespace mivo

@@ -1,0 +1,77 @@
+#include "prep/prep_args.h"
+
+#include <cstring>
+
+namespace mivo {
+
+const char prep_usage[] =
+    "usage: mivo-prep FONT [-i N] [-o OUT]\n"
+    "       mivo-prep FONT -l\n"
+    "       mivo-prep --help | --version\n";
+
+const char prep_help[] =
+    "mivo-prep - writes a copy of a font that mivo converts, with the same glyphs\n"
+    "\n"
+    "usage: mivo-prep FONT [-i N] [-o OUT]\n"
+    "       mivo-prep FONT -l\n"
+    "       mivo-prep --help | --version\n"
+    "\n"
+    "  FONT     a TrueType or OpenType font, or a collection (.ttc)\n"
+    "  -i N     take font N (from 0) of a collection; without it, every font\n"
+    "  -o OUT   name the copy (a single font, or with -i)\n"
+    "  -l       list the fonts: names, outlines and cmap records\n"
+    "\n"
+    "The copy goes beside FONT: ipag.ttf gives ipag-bt.ttf, font 2 of\n"
+    "uming.ttc gives uming-2-bt.ttf. Exit status: 0 when every copy was\n"
+    "written, 1 when any failed, 2 for a wrong command line.\n";
+
+namespace {
+
+bool parse_index(const char* text, std::size_t& value) {
+    if (*text == '\0' || std::strlen(text) > 9) return false;
+    value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + static_cast<std::size_t>(*c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_prep_args(int argc, const char* const* argv, prep_args& args) {
+    args = {};
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        args.what = prep_args::action::help;
+        return true;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        args.what = prep_args::action::version;
+        return true;
+    }
+    bool have_font = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (std::strcmp(arg, "-i") == 0) {
+            std::size_t index = 0;
+            if (args.member || !has_value || !parse_index(argv[++i], index)) return false;
+            args.member = index;
+        } else if (std::strcmp(arg, "-o") == 0) {
+            if (args.output || !has_value || *argv[i + 1] == '\0') return false;
+            args.output = argv[++i];
+        } else if (std::strcmp(arg, "-l") == 0) {
+            if (args.what == prep_args::action::list) return false;
+            args.what = prep_args::action::list;
+        } else if (arg[0] == '-' || have_font || *arg == '\0') {
+            return false;
+        } else {
+            args.font = arg;
+            have_font = true;
+        }
+    }
+    if (!have_font) return false;
+    return !(args.what == prep_args::action::list && args.output);
+}
+
+}  // namespace mivo

@@ -1,0 +1,131 @@
+// The program around the copy: command lines, refusals, collections,
+// names of copies, the family name, what a copy writes right, and writes
+// that fail or would replace the font.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "mivo_version.h"
+#include "prep/copy_check.h"
+#include "support/btron_cells.h"
+#include "support/font_builder.h"
+
+namespace mivo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+byte_vector unicode_cmap() { return cmap_table({{0, 3, 0}}, {cmap_format4_of({{0x41, 0x5A, 3}})}); }
+byte_vector good_font() { return full_font(unicode_cmap(), {{1, 0, 0, 1, "Fixture"}}); }
+
+std::vector<std::string> folder(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void set_be32(byte_vector& b, std::size_t at, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<std::uint8_t>(value >> (24 - 8 * k));
+}
+
+struct refusal_case {
+    const char* what;
+    byte_vector font;
+    std::vector<std::string> options;
+    int status;
+    std::string message;  // the last line printed
+};
+
+std::vector<refusal_case> refusal_cases() {
+    std::vector<refusal_case> cases;
+    cases.push_back({"not_a_font", byte_vector(100, 'x'), {}, 1, "# not a font file\n"});
+    cases.push_back({"empty_file", {}, {}, 1, "# not a font file\n"});
+    cases.push_back({"no_head", sfnt({{"cmap", unicode_cmap()}, {"name", name_table({})}}), {}, 1,
+                     "# no head table\n"});
+    cases.push_back({"no_name", sfnt({{"cmap", unicode_cmap()}, {"head", head_table()}}), {}, 1,
+                     "# no name table\n"});
+    cases.push_back({"short_head", sfnt({{"cmap", unicode_cmap()}, {"head", byte_vector(20)}, {"name", name_table({})}}),
+                     {}, 1, "# damaged head table\n"});
+    cases.push_back({"symbol_font", full_font(cmap_table({{3, 0, 0}}, {cmap_format4({{0xF020, 0xF07E, 1}, {0xFFFF, 0xFFFF, 1}})}), {}),
+                     {}, 1, "# no Unicode cmap subtable\n"});
+    cases.push_back({"no_cmap", sfnt({{"head", head_table()}, {"name", name_table({})}}), {}, 1,
+                     "# no Unicode cmap subtable\n"});
+    byte_vector past = good_font();
+    set_be32(past, 12 + 16 * 3 + 12, 0x10000);  // glyf's length
+    cases.push_back({"table_past_the_end", past, {}, 1, "# table glyf past the end of the file\n"});
+    byte_vector no_tables = good_font();
+    no_tables[4] = no_tables[5] = 0;
+    cases.push_back({"no_tables", no_tables, {}, 1, "# damaged offset table\n"});
+    byte_vector cut = good_font();
+    cut.resize(40);
+    cases.push_back({"directory_cut", cut, {}, 1, "# damaged offset table\n"});
+    cases.push_back({"member_out_of_range", good_font(), {"-i", "1"}, 1, "# no font 1: the file holds 1\n"});
+    byte_vector members = collection({{"head", head_table()}, {"name", name_table({})}, {"cmap", unicode_cmap()}},
+                                     {{{0, 1, 2}}});
+    set_be32(members, 12, static_cast<std::uint32_t>(members.size() - 2));
+    cases.push_back({"collection_entry_past_the_end", members, {}, 1,
+                     "# collection entry past the end of the file\n"});
+    byte_vector huge = members;
+    set_be32(huge, 8, 0x7FFFFFFF);
+    cases.push_back({"collection_count_past_the_end", huge, {}, 1, "# collection entry past the end of the file\n"});
+    std::vector<group_entry> scattered;
+    for (std::uint32_t u = 0x100; u < 0xF000; u += 2) scattered.push_back({u, u, (u * 7) % 60000 + 1});
+    cases.push_back({"format4_would_overflow", full_font(cmap_table({{3, 10, 0}}, {cmap_format12(scattered)}), {}),
+                     {}, 1, "# the BMP mapping does not fit a format 4 subtable\n"});
+    return cases;
+}
+
+void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.what; }
+
+class Refusals : public testing::TestWithParam<refusal_case> {};
+
+TEST_P(Refusals, SayWhyAndWriteNothing) {
+    const refusal_case& c = GetParam();
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/f.ttf", c.font));
+    std::vector<std::string> args{"f.ttf"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const run_result run = run_prep(args, dir.path);
+    EXPECT_EQ(run.status, c.status);
+    ASSERT_GE(run.out.size(), c.message.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - c.message.size()), c.message) << run.out;
+    EXPECT_EQ(run.out.rfind("* \"f.ttf\"\n", 0), 0u);
+    EXPECT_EQ(folder(dir.path), std::vector<std::string>{"f.ttf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, Refusals, testing::ValuesIn(refusal_cases()),
+                         [](const testing::TestParamInfo<refusal_case>& info) { return info.param.what; });
+
+TEST(CommandLine, WrongOnesGiveTheUsageAndStatus2) {
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/f.ttf", good_font()));
+    ASSERT_TRUE(write_file(dir.path + "/c.ttc", collection({{"head", head_table()}}, {{{0}}, {{0}}})));
+    const std::vector<std::string> wrong[] = {
+        {}, {"f.ttf", "g.ttf"}, {"f.ttf", "-x"}, {"f.ttf", "-i"}, {"f.ttf", "-i", "one"}, {"f.ttf", "-i", "-1"},
+        {"f.ttf", "-o"}, {"f.ttf", "-l", "-o", "x.ttf"}, {"f.ttf", "-i", "0", "-i", "0"}, {"--help", "f.ttf"},
+        {"-l"},
+    };
+    for (const auto& args : wrong) {
+        const run_result run = run_prep(args, dir.path);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(run.out, "") << "the usage goes to standard error";
+    }
+    const run_result collection_out = run_prep({"c.ttc", "-o", "x.ttf"}, dir.path);
+    EXPECT_EQ(collection_out.status, 2);
+    EXPECT_NE(collection_out.out.find("# -o names one copy"), std::string::npos);
+    EXPECT_EQ(folder(dir.path), (std::vector<std::string>{"c.ttc", "f.ttf"}));
+
+    EXPECT_EQ(run_prep({"--version"}, dir.path).out, std::string("mivo-prep ") + MIVO_VERSION + "\n");
+    const run_result help = run_prep({"--help"}, dir.path);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: mivo-prep FONT [-i N] [-o OUT]"), std::string::npos);
+    const run_result missing = run_prep({"missing.ttf"}, dir.path);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "* \"missing.ttf\"\n# file open error(read)\n");
+}
+
+}  // namespace
+}  // namespace mivo::test

@@ -1,0 +1,181 @@
+// Real fonts and their copies, read by FreeType: the same glyph for every
+// character of JIS X 0208, JIS X 0201, GB2312 and KS C 5601 and for every
+// character the original maps; the tables kept; checksums; ots-sanitize;
+// mivo converting the copy in every mode with FreeType's cells; and the
+// family name in the header.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "code/unicode.h"
+#include "prep/copy_check.h"
+#include "support/btron_cells.h"
+#include "support/require_font.h"
+
+namespace mivo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One face of a file with FreeType's Unicode charmap selected.
+struct face {
+    FT_Library library = nullptr;
+    FT_Face ft = nullptr;
+    face(const std::string& path, long index) {
+        if (FT_Init_FreeType(&library) != 0) return;
+        if (FT_New_Face(library, path.c_str(), index, &ft) != 0 || FT_Select_Charmap(ft, FT_ENCODING_UNICODE) != 0) {
+            if (ft) FT_Done_Face(ft);
+            ft = nullptr;
+        }
+    }
+    ~face() {
+        if (ft) FT_Done_Face(ft);
+        if (library) FT_Done_FreeType(library);
+    }
+    face(const face&) = delete;
+    face& operator=(const face&) = delete;
+    std::uint32_t glyph_of(std::uint32_t u) const { return FT_Get_Char_Index(ft, u); }
+
+    // The family name mivo's header takes: the Macintosh one, or the
+    // English Windows one a copy adds when it is printable ASCII.
+    std::string btron_family() const {
+        std::string english;
+        for (FT_UInt i = 0, n = FT_Get_Sfnt_Name_Count(ft); i < n; ++i) {
+            FT_SfntName name;
+            if (FT_Get_Sfnt_Name(ft, i, &name) != 0 || name.name_id != 1) continue;
+            if (name.platform_id == 1) return {reinterpret_cast<const char*>(name.string), name.string_len};
+            if (name.platform_id == 3 && name.encoding_id == 1 && name.language_id == 0x409 && english.empty()) {
+                for (FT_UInt k = 1; k < name.string_len; k += 2) english.push_back(static_cast<char>(name.string[k]));
+            }
+        }
+        return english;
+    }
+};
+
+
+struct real_font {
+    const char* label;
+    const char* path;
+    std::size_t members;  // 0: a single font
+    const char* extension = ".ttf";
+};
+
+void PrintTo(const real_font& f, std::ostream* out) { *out << f.label; }
+
+bool in_a_character_set(std::uint32_t u) {
+    return unicode_to_jis(u) != 0 || unicode_to_gb2312(u) != 0 || unicode_to_ksc5601(u) != 0;
+}
+
+int ots_status(const std::string& font, const std::string& scratch, std::size_t index) {
+    return run_program("/usr/bin/ots-sanitize", {font, scratch, std::to_string(index)}).status;
+}
+
+// fontTools reads every table of the copy with checksum checking on.
+int fonttools_status(const std::string& font) {
+    const char* script =
+        "import sys\nfrom fontTools.ttLib import TTFont\n"
+        "font = TTFont(sys.argv[1], checkChecksums=2)\n"
+        "for tag in font.reader.keys(): font.reader[tag]\n";
+    return run_program("/usr/bin/python3", {"-c", script, font}).status;
+}
+
+class RealCopies : public testing::TestWithParam<real_font> {};
+
+TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
+    const real_font& f = GetParam();
+    REQUIRE_FONT(f.path);
+    for (const char* tool : {"/usr/bin/ots-sanitize", "/usr/bin/python3"}) {
+        if (!fs::exists(tool)) {
+            if (running_in_ci()) FAIL() << tool << " missing";
+            GTEST_SKIP() << tool << " missing";
+        }
+    }
+    const temp_dir dir;
+    const std::string base = fs::path(f.path).filename();
+    fs::create_symlink(f.path, dir.path + "/" + base);
+    const run_result run = run_prep({base}, dir.path);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const byte_vector original = read_file(f.path);
+
+    const std::size_t count = f.members == 0 ? 1 : f.members;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string stem = fs::path(base).stem().string();
+        if (f.members) stem.append("-").append(std::to_string(i));
+        stem.append("-bt");
+        const std::string copy_path = dir.path + "/" + stem + f.extension;
+        SCOPED_TRACE(stem);
+        const byte_vector copy = read_file(copy_path);
+        expect_valid_copy(copy);
+        const std::size_t tables = expect_tables_kept(original, member_offset(original, i), copy);
+
+        const face before(f.path, static_cast<long>(i)), after(copy_path, 0);
+        ASSERT_TRUE(before.ft && after.ft);
+        std::size_t compared = 0, mismatches = 0, mapped = 0;
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            if (!in_a_character_set(u)) continue;
+            ++compared;
+            if (before.glyph_of(u) != after.glyph_of(u)) {
+                if (++mismatches <= 5) ADD_FAILURE() << "U+" << std::hex << u;
+            }
+        }
+        FT_UInt glyph = 0;
+        for (FT_ULong u = FT_Get_First_Char(before.ft, &glyph); glyph != 0; u = FT_Get_Next_Char(before.ft, u, &glyph)) {
+            ++mapped;
+            if (after.glyph_of(static_cast<std::uint32_t>(u)) != glyph && ++mismatches <= 5) {
+                ADD_FAILURE() << "mapped U+" << std::hex << u;
+            }
+        }
+
+        const int ots_original = ots_status(f.path, dir.path + "/ots.out", i);
+        const int ots_copy = ots_status(copy_path, dir.path + "/ots.out", 0);
+        if (ots_original == 0) {
+            EXPECT_EQ(ots_copy, 0) << "ots-sanitize refuses the copy";
+        }
+        EXPECT_EQ(fonttools_status(copy_path), 0) << "fontTools refuses the copy's checksums";
+
+        std::size_t cells = 0, cell_mismatches = 0;
+        for (const target_set* target : {&jis_target(), &gb2312_target(), &ksc5601_target()}) {
+            std::vector<std::string> args{stem + f.extension};
+            args.insert(args.end(), target->options.begin(), target->options.end());
+            const run_result converted = run_mivo(args, dir.path);
+            ASSERT_EQ(converted.status, 0) << converted.out;
+            const std::vector<std::uint16_t> family = family_name_chars(before.btron_family());
+            const std::vector<std::uint16_t> zen = expect_btron_file(
+                read_file(dir.path + "/" + stem + ".zen"),
+                {target->zen_start, target->zen_end, target->row_width, 257, family});
+            std::vector<std::uint16_t> han;
+            if (target->writes_han) {
+                han = expect_btron_file(read_file(dir.path + "/" + stem + ".han"),
+                                        {han_start, han_end, han_row_width, 258, family});
+            }
+            const cell_comparison result =
+                compare_cells(*target, zen, han, [&](std::uint32_t u) { return before.glyph_of(u); });
+            cells += result.compared;
+            cell_mismatches += result.mismatches + result.stray_cells;
+            for (const std::string& example : result.examples) ADD_FAILURE() << example;
+        }
+        std::printf("[ figures  ] %s: %zu characters compared, %zu mapped compared, %zu mismatches; %zu tables "
+                    "identical; ots-sanitize original %d copy %d; mivo cells %zu, %zu mismatches\n",
+                    stem.c_str(), compared, mapped, mismatches, tables, ots_original, ots_copy, cells,
+                    cell_mismatches);
+        EXPECT_GT(compared, 7000u);
+        EXPECT_EQ(mismatches, 0u);
+        EXPECT_EQ(cell_mismatches, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, RealCopies,
+    testing::Values(real_font{"ipag", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", 0},
+                    real_font{"ipam", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", 0},
+                    real_font{"uming", "/usr/share/fonts/truetype/arphic/uming.ttc", 4},
+                    real_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", 0},
+                    real_font{"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10, ".otf"}),
+    [](const testing::TestParamInfo<real_font>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace mivo::test

@@ -14,6 +14,7 @@ enum class change_kind {
     record_dropped,
     record_refiled,
     subtable_built,
+    cmap_kept,        // no Unicode mapping, but mivo converts the font
     name_added,
     name_missing,     // no family name for the BTRON header
     names_sorted,

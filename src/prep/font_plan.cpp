@@ -67,7 +67,13 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
     byte_buffer cmap_copy;
     switch (plan_cmap(cmap_image, cmap_copy, cmap_changes)) {
     case cmap_fault::none: break;
-    case cmap_fault::no_unicode: return plan_fault::no_unicode;
+    case cmap_fault::no_unicode:
+        // A Shift_JIS or single-byte font that mivo converts as it stands
+        // keeps its cmap whole: there is no Unicode mapping to file anew.
+        if (!mivo_converts(cmap_image)) return plan_fault::no_unicode;
+        cmap_copy = image_bytes(cmap_image);
+        cmap_changes.push_back({change_kind::cmap_kept, "kept the cmap table as it is: it has no Unicode mapping"});
+        break;
     case cmap_fault::format4_too_big: return plan_fault::format4_too_big;
     }
     if (mivo_converts(cmap_image)) plan.changes.push_back({change_kind::already_converts, "mivo converts this font as it is"});

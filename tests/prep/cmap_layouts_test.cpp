@@ -177,6 +177,34 @@ TEST(CmapLayouts, MivoConvertsTheCopyAsItConvertsTheOriginal) {
     }
 }
 
+// Shift_JIS and single-byte fonts have no Unicode mapping to file anew,
+// but mivo converts them as they stand: the copy keeps their cmap whole.
+TEST(CmapLayouts, FontsWithoutUnicodeThatMivoConvertsKeepTheirCmap) {
+    struct {
+        const char* what;
+        byte_vector cmap;
+    } cases[] = {
+        {"shift_jis_format4", cmap_table({{3, 2, 0}}, {f4()})},
+        {"single_byte_only", cmap_table({{1, 0, 0}}, {mac_f0()})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const temp_dir dir;
+        ASSERT_TRUE(write_file(dir.path + "/f.ttf", full_font(c.cmap, {{1, 0, 0, 1, "Fixture"}})));
+        const run_result run = run_prep({"f.ttf"}, dir.path);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "* \"f.ttf\"\n* mivo converts this font as it is\n"
+                           "* kept the cmap table as it is: it has no Unicode mapping\n* wrote \"f-bt.ttf\"\n");
+        const byte_vector copy = read_file(dir.path + "/f-bt.ttf");
+        expect_valid_copy(copy);
+        EXPECT_EQ(table_of(copy, read_directory(copy), "cmap"), c.cmap);
+        ASSERT_EQ(run_mivo({"f.ttf"}, dir.path).status, 0);
+        ASSERT_EQ(run_mivo({"f-bt.ttf"}, dir.path).status, 0);
+        EXPECT_EQ(read_file(dir.path + "/f.zen"), read_file(dir.path + "/f-bt.zen"));
+        EXPECT_EQ(read_file(dir.path + "/f.han"), read_file(dir.path + "/f-bt.han"));
+    }
+}
+
 TEST(CmapLayouts, ABuiltRecordPastTheCountDropsTheLastOther) {
     const std::vector<cmap_record_entry> records(0xFFFF, cmap_record_entry{3, 10, 0});
     const temp_dir dir;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/file_handle.h"
 #include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 #include "ttf/cmap.h"
@@ -16,10 +17,7 @@
 namespace mivo::test {
 namespace {
 
-struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<std::FILE, file_closer>;
+using file_ptr = file_handle;
 
 std::vector<std::uint8_t> as_vector(bytes b) { return {b.begin(), b.end()}; }
 

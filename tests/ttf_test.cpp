@@ -15,10 +15,6 @@
 namespace mivo::test {
 namespace {
 
-void set_be32(byte_vector& b, std::size_t at, std::uint32_t value) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<std::uint8_t>(value >> (24 - 8 * k));
-}
-
 byte_vector small_font() { return full_font(cmap_table({{3, 1, 0}}, {cmap_format4_of({{0x41, 0x5A, 1}})}), {}); }
 
 byte_vector two_members(std::uint16_t major_version = 1) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "io/file_handle.h"
 #include "prep/font_plan.h"
 #include "prep/prep_run.h"
 #include "ttf/collection.h"
@@ -71,7 +72,7 @@ int quietly(int sink, Run run) {
 
 // The copy parses again as a single font that mivo-prep itself plans.
 std::string check_copy_reads(const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    const file_handle f(std::fopen(path.c_str(), "rb"));
     if (!f) return "cannot open the copy";
     font_members members;
     if (read_font_members(f.get(), members) != font_file_fault::none || members.collection) return "copy: not a font";

@@ -7,6 +7,7 @@
 
 #include "driver/conversion_run.h"
 #include "info/listing_run.h"
+#include "io/file_handle.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"
 
@@ -29,11 +30,6 @@ void print_usage() {
         std::printf("%s\n", line);
     }
 }
-
-struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
 // Selects format 4, then 2, then 0, prints the format line and accepts
 // format 4 only under platform 3 with encoding 1 or 2. 255 on a refusal.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ttf/sfnt_layout.h"  // the big-endian appenders of a byte_buffer
+
 namespace mivo {
 
 enum class change_kind {
@@ -30,19 +32,5 @@ using change_list = std::vector<change>;
 
 // The bytes a copy writes in place of an original table.
 using byte_buffer = std::vector<std::uint8_t>;
-
-inline void put_be16(byte_buffer& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-inline void put_be32(byte_buffer& out, std::uint32_t value) {
-    put_be16(out, static_cast<std::uint16_t>(value >> 16));
-    put_be16(out, static_cast<std::uint16_t>(value));
-}
-
-inline void set_be32(byte_buffer& out, std::size_t at, std::uint32_t value) {
-    for (int k = 0; k < 4; ++k) out[at + k] = static_cast<std::uint8_t>(value >> (24 - 8 * k));
-}
 
 }  // namespace mivo

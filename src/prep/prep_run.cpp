@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "io/file_handle.h"
 #include "io/output_file.h"
 #include "mivo_version.h"
 #include "prep/copy_name.h"
@@ -11,10 +12,6 @@
 
 namespace mivo {
 namespace {
-
-struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 void print_plan_fault(plan_fault fault, std::uint32_t bad_tag, const std::string& font) {
     switch (fault) {
@@ -108,7 +105,7 @@ int prep_run(int argc, const char* const* argv) {
     }
 
     std::printf("* \"%s\"\n", args.font.c_str());
-    const std::unique_ptr<std::FILE, file_closer> stream(std::fopen(args.font.c_str(), "rb"));
+    const file_handle stream(std::fopen(args.font.c_str(), "rb"));
     if (!stream) {
         std::printf("# file open error(read)\n");
         return 1;

@@ -49,14 +49,7 @@ member_fault read_member(std::FILE* stream, const font_members& members, std::si
 }
 
 bool find_table(const sfnt_font& font, std::uint32_t tag, table_record& found) {
-    const std::size_t count = table_record_count(font.directory, num_tables(font.header));
-    for (std::size_t i = 0; i < count; ++i) {
-        const table_record entry = table_record_at(font.directory, i);
-        if (entry.tag != tag) continue;
-        found = entry;
-        return true;
-    }
-    return false;
+    return find_table_record(font.directory, num_tables(font.header), tag, found);
 }
 
 }  // namespace mivo

@@ -67,24 +67,27 @@ table_image read_table_directory(std::FILE* stream, offset_table& header) {
     return read_image(stream, n * directory_entry_size);
 }
 
-table_image load_table(std::FILE* stream, bytes directory, std::uint16_t num_entries,
-                       std::uint32_t tag, std::uint32_t* length) {
+bool find_table_record(bytes directory, std::uint16_t num_entries, std::uint32_t tag, table_record& found) {
     const std::size_t entries = table_record_count(directory, num_entries);
     for (std::size_t i = 0; i < entries; ++i) {
         const table_record entry = table_record_at(directory, i);
         if (entry.tag != tag) continue;
-        const std::uint32_t offset = entry.offset;
-        const std::uint32_t size = entry.length;
-        if (size == 0) return {};
-        // Refuse a table beyond the end of the file before allocating for it.
-        const long long end_of_file = file_size(stream);
-        if (end_of_file >= 0 && std::uint64_t{offset} + size > static_cast<std::uint64_t>(end_of_file)) return {};
-        if (std::fseek(stream, static_cast<long>(offset), SEEK_SET) != 0) return {};
-        table_image image = read_image(stream, size);
-        if (!image.empty() && length) *length = size;
-        return image;
+        found = entry;
+        return true;
     }
-    return {};
+    return false;
+}
+
+table_image load_table(std::FILE* stream, bytes directory, std::uint16_t num_entries,
+                       std::uint32_t tag, std::uint32_t* length) {
+    table_record entry;
+    if (!find_table_record(directory, num_entries, tag, entry)) return {};
+    // A stream whose size cannot be told is read as far as it goes.
+    const long long end_of_file = file_size(stream);
+    table_image image = load_table_record(stream, entry, end_of_file >= 0 ? static_cast<std::uint64_t>(end_of_file)
+                                                                          : UINT64_MAX);
+    if (!image.empty() && length) *length = entry.length;
+    return image;
 }
 
 }  // namespace mivo

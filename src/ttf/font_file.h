@@ -59,6 +59,10 @@ inline table_record table_record_at(bytes directory, std::size_t index) {
             get_be32(directory, at + 12)};
 }
 
+// The first entry tagged `tag` among the first `num_entries` that lie in
+// `directory`; false when there is none.
+bool find_table_record(bytes directory, std::uint16_t num_entries, std::uint32_t tag, table_record& found);
+
 // True when the table lies wholly inside a file of `file_size` bytes.
 constexpr bool table_in_file(const table_record& t, std::uint64_t file_size) {
     return std::uint64_t{t.offset} + t.length <= file_size;

@@ -2,11 +2,26 @@
 // search fields of the table directory and of cmap format 4.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "ttf/bytes.h"
 
 namespace mivo {
+
+// Big-endian fields of tables being written: appended, or set in place.
+inline void put_be16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+inline void put_be32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    put_be16(out, static_cast<std::uint16_t>(value >> 16));
+    put_be16(out, static_cast<std::uint16_t>(value));
+}
+inline void set_be32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) out[at + k] = static_cast<std::uint8_t>(value >> (24 - 8 * k));
+}
 
 // What head's checkSumAdjustment makes the whole file sum to.
 constexpr std::uint32_t sfnt_checksum_magic = 0xB1B0AFBA;

@@ -27,10 +27,6 @@ std::vector<std::string> folder(const std::string& dir) {
     return names;
 }
 
-void set_be32(byte_vector& b, std::size_t at, std::uint32_t value) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<std::uint8_t>(value >> (24 - 8 * k));
-}
-
 struct refusal_case {
     const char* what;
     byte_vector font;

@@ -23,10 +23,6 @@ byte_vector font_with(const byte_vector& cmap, const std::vector<name_entry>& na
     return full_font(cmap, names, {}, 16);
 }
 
-void set_be32(byte_vector& b, std::size_t at, std::uint32_t value) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<std::uint8_t>(value >> (24 - 8 * k));
-}
-
 }  // namespace
 
 std::vector<named_font> prep_seeds() {

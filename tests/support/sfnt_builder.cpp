@@ -25,16 +25,6 @@ std::uint32_t tag_value(const std::string& tag) {
 
 }  // namespace
 
-void put_be16(byte_vector& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void put_be32(byte_vector& out, std::uint32_t value) {
-    put_be16(out, static_cast<std::uint16_t>(value >> 16));
-    put_be16(out, static_cast<std::uint16_t>(value));
-}
-
 byte_vector name_table(const std::vector<name_entry>& records) {
     byte_vector out;
     put_be16(out, 0);

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "ttf/sfnt_layout.h"
+
 namespace mivo::test {
 
 using byte_vector = std::vector<std::uint8_t>;
 
-// Big-endian appenders.
-void put_be16(byte_vector& out, std::uint16_t value);
-void put_be32(byte_vector& out, std::uint32_t value);
+// Big-endian appenders and setters, the writer's own.
+using mivo::put_be16;
+using mivo::put_be32;
+using mivo::set_be32;
 
 // One `name` record; `data` is stored as given (bytes, not decoded).
 struct name_entry {

@@ -47,19 +47,6 @@ std::string from_mac_roman(bytes s) {
     return out;
 }
 
-std::optional<std::size_t> find_record(bytes name, std::uint16_t platform, std::uint16_t encoding,
-                                       std::optional<std::uint16_t> language, std::uint16_t wanted) {
-    const std::size_t count = name_record_count(name);
-    for (std::size_t i = 0; i < count; ++i) {
-        const name_record r = name_record_at(name, i);
-        if (platform_id(r) == platform && encoding_id(r) == encoding && name_id(r) == wanted &&
-            (!language || language_id(r) == *language)) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string default_copy_name(const std::string& font_path, bool collection, std::size_t member, bool cff) {
@@ -73,9 +60,9 @@ std::string default_copy_name(const std::string& font_path, bool collection, std
 }
 
 std::string display_name(bytes name, std::uint16_t name_id) {
-    if (auto i = find_record(name, 3, 1, 0x409, name_id)) return from_utf16(name_record_string(name, *i));
-    if (auto i = find_record(name, 3, 1, std::nullopt, name_id)) return from_utf16(name_record_string(name, *i));
-    if (auto i = find_record(name, 1, 0, std::nullopt, name_id)) return from_mac_roman(name_record_string(name, *i));
+    if (auto i = find_name_index(name, {3, 1, 0x409, name_id})) return from_utf16(name_record_string(name, *i));
+    if (auto i = find_name_index(name, {3, 1, std::nullopt, name_id})) return from_utf16(name_record_string(name, *i));
+    if (auto i = find_name_index(name, {1, 0, std::nullopt, name_id})) return from_mac_roman(name_record_string(name, *i));
     return {};
 }
 

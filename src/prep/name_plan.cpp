@@ -27,21 +27,19 @@ name_record make_record(std::uint16_t length, std::uint16_t offset) {
 }  // namespace
 
 std::optional<std::string> ascii_family_name(bytes name) {
-    const std::size_t count = name_record_count(name);
-    for (std::size_t i = 0; i < count; ++i) {
-        const name_record r = name_record_at(name, i);
-        if (platform_id(r) != 3 || encoding_id(r) != 1 || language_id(r) != 0x409 || name_id(r) != 1) continue;
-        const bytes utf16 = name_record_string(name, i);
-        if (utf16.empty() || utf16.size() % 2 != 0 || string_length(r) != utf16.size()) return std::nullopt;
-        std::string ascii;
-        for (std::size_t k = 0; k < utf16.size(); k += 2) {
-            const std::uint16_t unit = get_be16(utf16, k);
-            if (unit < 0x20 || unit > 0x7E) return std::nullopt;
-            ascii.push_back(static_cast<char>(unit));
-        }
-        return ascii;
+    const std::optional<std::size_t> english = find_name_index(name, {3, 1, 0x409, 1});
+    if (!english) return std::nullopt;
+    const bytes utf16 = name_record_string(name, *english);
+    if (utf16.empty() || utf16.size() % 2 != 0 || string_length(name_record_at(name, *english)) != utf16.size()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string ascii;
+    for (std::size_t k = 0; k < utf16.size(); k += 2) {
+        const std::uint16_t unit = get_be16(utf16, k);
+        if (unit < 0x20 || unit > 0x7E) return std::nullopt;
+        ascii.push_back(static_cast<char>(unit));
+    }
+    return ascii;
 }
 
 std::optional<byte_buffer> plan_name(bytes name, change_list& changes) {

@@ -20,16 +20,23 @@ bytes name_record_string(bytes name, std::size_t index) {
     return name.subspan(start, length);
 }
 
-std::optional<bytes> find_name_record(bytes name, std::uint16_t wanted_id, std::uint16_t* length) {
+std::optional<std::size_t> find_name_index(bytes name, const name_key& key) {
     const std::size_t count = name_record_count(name);
     for (std::size_t i = 0; i < count; ++i) {
-        const name_record record = name_record_at(name, i);
-        if (platform_id(record) != 1 || name_id(record) != wanted_id) continue;
-        if (length) *length = string_length(record);
-        return name_record_string(name, i);
+        const name_record r = name_record_at(name, i);
+        if (platform_id(r) == key.platform && name_id(r) == key.name_id &&
+            (!key.encoding || encoding_id(r) == *key.encoding) && (!key.language || language_id(r) == *key.language)) {
+            return i;
+        }
     }
-    if (length) *length = 0;
     return std::nullopt;
+}
+
+std::optional<bytes> find_name_record(bytes name, std::uint16_t wanted_id, std::uint16_t* length) {
+    const std::optional<std::size_t> found = find_name_index(name, {1, std::nullopt, std::nullopt, wanted_id});
+    if (length) *length = found ? string_length(name_record_at(name, *found)) : 0;
+    if (!found) return std::nullopt;
+    return name_record_string(name, *found);
 }
 
 }  // namespace mivo

@@ -40,6 +40,18 @@ name_record name_record_at(bytes name, std::size_t index);
 // cut at the end of the table: empty when it starts at or past the end.
 bytes name_record_string(bytes name, std::size_t index);
 
+// Which records a lookup takes: those with these IDs; an empty encoding
+// or language takes any.
+struct name_key {
+    std::uint16_t platform = 0;
+    std::optional<std::uint16_t> encoding;
+    std::optional<std::uint16_t> language;
+    std::uint16_t name_id = 0;
+};
+
+// Index of the first record that `key` takes, or nullopt when none does.
+std::optional<std::size_t> find_name_index(bytes name, const name_key& key);
+
 // The string of the first platform 1 record with `name_id`, cut at the
 // table end, or nullopt when there is none. `length` (optional) receives
 // the record's stored length, or 0 when there is no such record.

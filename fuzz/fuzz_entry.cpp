@@ -112,7 +112,7 @@ int run_with_stdout(int sink, const std::vector<const char*>& args) {
     std::fflush(stdout);
     const int saved = ::dup(STDOUT_FILENO);
     ::dup2(sink, STDOUT_FILENO);
-    const int status = mivo::run(static_cast<int>(args.size()), args.data());
+    const int status = mivo::mivo_main(static_cast<int>(args.size()), args.data());
     std::fflush(stdout);
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);

@@ -130,7 +130,7 @@ TEST(DamagedFonts, ListingBoundHolds) {
     for (const auto& entry : std::filesystem::directory_iterator(source_dir + "/fuzz/corpus")) {
         ASSERT_TRUE(write_file(path, read_file(entry.path())));
         const char* const args[] = {"mivo", path.c_str(), "-d"};
-        const std::string text = capture_stdout([&] { run(3, args); });
+        const std::string text = capture_stdout([&] { mivo_main(3, args); });
         const std::size_t cmap_part = text.rfind("* cmap table\n");
         if (cmap_part == std::string::npos) continue;
         ++listed;

@@ -98,7 +98,7 @@ std::string check_prep_bytes(const std::uint8_t* data, std::size_t size, int* st
         if ((std::fclose(f) != 0) || !ok) return "cannot write the font";
     }
     const char* argv[] = {"mivo-prep", s.font.c_str()};
-    const int status = quietly(s.null_fd, [&] { return prep_run(2, argv); });
+    const int status = quietly(s.null_fd, [&] { return prep_main(2, argv); });
     if (status_out) *status_out = status;
     if (status != 0 && status != 1) return "status " + std::to_string(status);
 
@@ -114,7 +114,7 @@ std::string check_prep_bytes(const std::uint8_t* data, std::size_t size, int* st
             std::vector<const char*> args{"mivo", path.c_str()};
             if (*option) args.push_back(option);
             const int converted =
-                quietly(s.null_fd, [&] { return mivo::run(static_cast<int>(args.size()), args.data()); });
+                quietly(s.null_fd, [&] { return mivo::mivo_main(static_cast<int>(args.size()), args.data()); });
             if (converted != 0) return name + ": mivo " + option + " refuses the copy";
         }
     }

@@ -1,11 +1,8 @@
 #include "btron/btron_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+
+#include "io/input_file.h"
 
 namespace mivo {
 namespace {
@@ -56,32 +53,14 @@ btron_file_error parse_btron_file(bytes file, btron_file& out) {
 
 btron_file_error read_btron_file(const std::string& path, btron_file& out) {
     out = btron_file{};
-    // Non-blocking, so that a FIFO given by mistake is refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return btron_file_error::unreadable;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return btron_file_error::unreadable;
-    }
-    std::vector<std::uint8_t> data(largest_file_size() + 1);
-    std::size_t got = 0;
-    bool failed = false;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failed = true;
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (failed) return btron_file_error::unreadable;
-    const btron_file_error error = parse_btron_file(bytes(data.data(), got), out);
+    // One byte more than the largest layout tells a file that is too long.
+    const std::size_t limit = largest_file_size() + 1;
+    std::vector<std::uint8_t> data;
+    std::uint64_t whole_size = 0;
+    if (!read_regular_file(path, limit, data, whole_size)) return btron_file_error::unreadable;
+    const btron_file_error error = parse_btron_file(bytes(data.data(), data.size()), out);
     // A file longer than the read reports its real size.
-    if (error == btron_file_error::wrong_size && got == data.size()) out.size = static_cast<std::size_t>(st.st_size);
+    if (error == btron_file_error::wrong_size && data.size() == limit) out.size = static_cast<std::size_t>(whole_size);
     return error;
 }
 

@@ -7,7 +7,7 @@
 
 #include "driver/conversion_run.h"
 #include "info/listing_run.h"
-#include "io/file_handle.h"
+#include "io/input_file.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"
 
@@ -62,7 +62,7 @@ int select_and_convert(const std::string& font_path, const conv_mode& mode, byte
 
 }  // namespace
 
-int run(int argc, const char* const* argv) {
+int mivo_main(int argc, const char* const* argv) {
     if (argc != 2 && argc != 3) {
         print_usage();
         return 255;
@@ -70,7 +70,7 @@ int run(int argc, const char* const* argv) {
     const std::string font_path = argv[1];
     std::printf("* \"%s\"\n", font_path.c_str());
 
-    const file_handle font(std::fopen(font_path.c_str(), "rb"));
+    const file_handle font(open_input_stream(font_path));
     if (!font) {
         std::printf("# file open error(read)\n");
         return 255;
@@ -104,7 +104,7 @@ int run(int argc, const char* const* argv) {
             std::printf("* GB2312 mode\n");
         }
     }
-    return select_and_convert(font_path, mode, name, cmap, identity_of_fd(fileno(font.get())));
+    return select_and_convert(font_path, mode, name, cmap, identity_of_stream(font.get()));
 }
 
 }  // namespace mivo

@@ -5,6 +5,6 @@ namespace mivo {
 
 // 0 after a listing or a conversion, 255 after the usage text and every
 // failure.
-int run(int argc, const char* const* argv);
+int mivo_main(int argc, const char* const* argv);
 
 }  // namespace mivo

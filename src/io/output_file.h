@@ -4,26 +4,13 @@
 // and never damages an existing one.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "io/file_identity.h"
+
 namespace mivo {
-
-// Identity of a file being read, so that no output replaces it.
-struct file_identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool known = false;
-};
-
-// The identity of an open file; unknown when fstat fails.
-file_identity identity_of_fd(int fd);
-
-// True when `path` names the file `font` identifies (through any link).
-bool is_same_file(const std::string& path, const file_identity& font);
 
 // An output file being written. Owns the temporary file until
 // commit_output_file renames it into place; otherwise it is removed when

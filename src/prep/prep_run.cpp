@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "io/file_handle.h"
+#include "io/input_file.h"
 #include "io/output_file.h"
 #include "mivo_version.h"
 #include "prep/copy_name.h"
@@ -92,7 +92,7 @@ void print_member_fault(member_fault fault, std::size_t index, std::size_t count
     }
 }
 
-int prep_run(int argc, const char* const* argv) {
+int prep_main(int argc, const char* const* argv) {
     prep_args args;
     if (!parse_prep_args(argc, argv, args)) return print_usage();
     if (args.what == prep_args::action::help) {
@@ -105,7 +105,7 @@ int prep_run(int argc, const char* const* argv) {
     }
 
     std::printf("* \"%s\"\n", args.font.c_str());
-    const file_handle stream(std::fopen(args.font.c_str(), "rb"));
+    const file_handle stream(open_input_stream(args.font));
     if (!stream) {
         std::printf("# file open error(read)\n");
         return 1;
@@ -128,7 +128,7 @@ int prep_run(int argc, const char* const* argv) {
         return print_usage();
     }
 
-    const file_identity identity = identity_of_fd(fileno(stream.get()));
+    const file_identity identity = identity_of_stream(stream.get());
     if (args.member) return copy_member(stream.get(), members, *args.member, args, identity) ? 0 : 1;
     bool all_written = true;
     for (std::size_t i = 0; i < count; ++i) all_written = copy_member(stream.get(), members, i, args, identity) && all_written;

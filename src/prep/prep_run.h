@@ -10,7 +10,7 @@
 
 namespace mivo {
 
-int prep_run(int argc, const char* const* argv);
+int prep_main(int argc, const char* const* argv);
 
 // The -l listing of the fonts of an open file (all, or `only`); false
 // when a font could not be read. Part of the run: it prints.

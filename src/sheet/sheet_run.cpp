@@ -1,14 +1,11 @@
 #include "sheet/sheet_run.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 
 #include "btron/btron_file.h"
 #include "btron/font_writer.h"
+#include "io/input_file.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
 #include "sheet/sheet_picture.h"
@@ -32,11 +29,6 @@ namespace {
 std::string file_part(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool is_regular_file(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 constexpr std::size_t max_title_chars = 120;
@@ -104,12 +96,7 @@ std::vector<std::string> default_btron_files(const std::string& font_path) {
 bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& font, file_identity& font_id,
                      sheet_report& report) {
     // Only a regular file: FreeType would wait on a FIFO.
-    const int fd = ::open(font_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    font_id = fd >= 0 ? identity_of_fd(fd) : file_identity{};
-    struct stat st {};
-    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (fd >= 0) ::close(fd);
-    if (!regular) {
+    if (!identify_regular_file(font_path, font_id)) {
         add_line(report, "# \"%s\": file open error(read)", font_path.c_str());
         return false;
     }

@@ -1,9 +1,8 @@
 #include "ttf/font_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+
+#include "io/input_file.h"
 
 namespace mivo {
 namespace {
@@ -25,21 +24,10 @@ table_image read_image(std::FILE* stream, std::size_t size) {
 
 }  // namespace
 
-long long file_size(std::FILE* stream) {
-    struct stat st {};
-    if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return static_cast<long long>(st.st_size);
-}
+long long file_size(std::FILE* stream) { return regular_file_size(stream); }
 
 bool read_file_at(std::FILE* stream, std::uint64_t offset, std::span<std::uint8_t> into) {
-    std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t got = ::pread(fileno(stream), into.data() + done, into.size() - done,
-                                    static_cast<off_t>(offset + done));
-        if (got <= 0) return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return read_stream_at(stream, offset, into);
 }
 
 table_image read_directory_at(std::FILE* stream, std::uint64_t at, std::uint64_t end_of_file,

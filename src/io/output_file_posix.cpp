@@ -22,17 +22,6 @@ mode_t output_file_mode(const std::string& file_name) {
 
 }  // namespace
 
-file_identity identity_of_fd(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return {};
-    return {st.st_dev, st.st_ino, true};
-}
-
-bool is_same_file(const std::string& path, const file_identity& font) {
-    struct stat st {};
-    return font.known && ::stat(path.c_str(), &st) == 0 && st.st_dev == font.device && st.st_ino == font.inode;
-}
-
 output_file::~output_file() { discard_output_file(*this); }
 
 bool open_output_file(const std::string& target, output_file& out) {

@@ -1,0 +1,43 @@
+// Opening and reading input files. Every program reads its files through
+// these, so that no part asks which platform it runs on.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "io/file_handle.h"
+#include "io/file_identity.h"
+
+namespace mivo {
+
+// Opens `path` (UTF-8) for reading in binary mode; null when it cannot.
+file_handle open_input_stream(const std::string& path);
+
+// The size of the regular file behind `stream`; -1 when it is not a
+// regular file or its size cannot be told.
+long long regular_file_size(std::FILE* stream);
+
+// Reads exactly `into.size()` bytes at `offset`, leaving the stream's
+// position alone; false on an error or a short read.
+bool read_stream_at(std::FILE* stream, std::uint64_t offset, std::span<std::uint8_t> into);
+
+// The identity of an open file; unknown when it cannot be told.
+file_identity identity_of_stream(std::FILE* stream);
+
+// True when `path` names a regular file.
+bool is_regular_file(const std::string& path);
+
+// The identity of the regular file at `path`, told without waiting on a
+// FIFO or a device; false when it is not one or cannot be opened.
+bool identify_regular_file(const std::string& path, file_identity& id);
+
+// Reads up to `limit` bytes of the regular file at `path` into `data`
+// and gives the file's whole size; anything but a regular file is
+// refused without being waited on.
+bool read_regular_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& data,
+                       std::uint64_t& file_size);
+
+}  // namespace mivo

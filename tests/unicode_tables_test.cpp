@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -267,12 +268,41 @@ TEST(UnicodeTables, CompatibilityIdeographsInCodeOrder) {
     EXPECT_EQ(unicode_to_ksc5601(0xF8FF), 0);
 }
 
+// Each Windows form's standard form is the one its set's table maps at its
+// code, and the Windows form one that no table of its set maps.
+TEST(UnicodeTables, WindowsForms) {
+    struct form_case {
+        const table_info* table;
+        std::uint16_t code;  // standard code
+        std::uint32_t standard, windows;
+    };
+    const form_case expected[] = {
+        {&jis_info, 0x2141, 0x301C, 0xFF5E},    {&jis_info, 0x2142, 0x2016, 0x2225},
+        {&jis_info, 0x215D, 0x2212, 0xFF0D},    {&jis_info, 0x2171, 0x00A2, 0xFFE0},
+        {&jis_info, 0x2172, 0x00A3, 0xFFE1},    {&jis_info, 0x224C, 0x00AC, 0xFFE2},
+        {&gb2312_info, 0x2124, 0x30FB, 0x00B7}, {&gb2312_info, 0x212A, 0x2015, 0x2014},
+    };
+    const std::span<const windows_form> forms = windows_forms();
+    ASSERT_EQ(forms.size(), std::size(expected));
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const form_case& c = expected[i];
+        const windows_form& f = forms[i];
+        SCOPED_TRACE(c.table->name);
+        EXPECT_EQ(f.code_set, c.table == &jis_info ? 0x0208 : 0x2312);
+        EXPECT_EQ(f.code, c.code);
+        EXPECT_EQ(f.standard, c.standard);
+        EXPECT_EQ(f.windows, c.windows);
+        EXPECT_EQ(standard_code(*c.table, c.table->to_code(f.standard)), f.code) << std::hex << std::uint32_t{f.standard};
+        EXPECT_EQ(c.table->to_code(f.windows), 0) << std::hex << std::uint32_t{f.windows};
+    }
+}
+
 // The committed tables are what the generator makes of this machine's
 // charmaps.
 
 bool charmaps_present() {
     const std::filesystem::path dir = "/usr/share/i18n/charmaps";
-    for (const char* name : {"JIS_X0201", "EUC-JP", "GB2312", "CP949"}) {
+    for (const char* name : {"JIS_X0201", "EUC-JP", "GB2312", "CP949", "WINDOWS-31J", "GBK", "EUC-KR"}) {
         if (!std::filesystem::exists(dir / (std::string(name) + ".gz")) && !std::filesystem::exists(dir / name)) {
             return false;
         }

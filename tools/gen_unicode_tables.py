@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes src/code/unicode_tables.inc, the Unicode to JIS X 0201/0208,
 GB2312 and KSC5601 mappings from which src/code/unicode.cpp builds its
-lookup tables at compile time.
+lookup tables at compile time, and the Windows forms: the characters that
+a Windows code page maps under another code point than these mappings do.
 
 The mappings come from glibc's charmaps; the points where mappings in
 common use disagree are fixed below, so the output does not depend on the
@@ -55,6 +56,14 @@ KSC_LATER_ADDITIONS = [0x2266, 0x2267]
 KSC_HANGUL_FILLER = (0x2454, 0x3164)
 KSC_COMPATIBILITY_IDEOGRAPHS = range(0xF900, 0xFA0C)
 
+# Each set's charmap against its Windows code page's, for the Windows forms.
+# The Windows charmaps fill the same 94 x 94 codes, Shift_JIS or EUC coded.
+WINDOWS_CODE_PAGES = [
+    ("jis", 0x0208, JIS_CHARMAP, "euc", "WINDOWS-31J", "sjis"),
+    ("gb2312", 0x2312, GB_CHARMAP, "euc", "GBK", "euc"),
+    ("ksc5601", 0x5601, "EUC-KR", "euc", KSC_CHARMAP, "euc"),
+]
+
 EXPECTED_COUNTS = {"jis": 7037, "gb2312": 7444, "ksc5601": 8224}
 
 CHARMAP_LINE = re.compile(r"<U([0-9A-Fa-f]{4,8})>\s+((?:/x[0-9A-Fa-f]{2})+)\s")
@@ -107,6 +116,71 @@ def double_byte_codes(entries):
             require(code_point not in result, "U+%04X mapped twice" % code_point)
             result[code_point] = (encoded[0] << 8 | encoded[1]) - 0x8080
     return result
+
+
+def sjis_code(encoded):
+    """The 94 x 94 code of a Shift_JIS pair in the JIS X 0208 rows, or None."""
+    if len(encoded) != 2:
+        return None
+    lead, trail = encoded
+    if not (0x81 <= lead <= 0x9F or 0xE0 <= lead <= 0xEF):
+        return None
+    if not (0x40 <= trail <= 0xFC) or trail == 0x7F:
+        return None
+    row = 0x21 + 2 * (lead - (0x81 if lead <= 0x9F else 0xC1))
+    if trail >= 0x9F:
+        return (row + 1) << 8 | (trail - 0x9F + 0x21)
+    return row << 8 | (trail - 0x40 + 0x21 - (1 if trail > 0x7F else 0))
+
+
+def code_points_by_code(entries, coding):
+    """94 x 94 code -> code point of a charmap's double-byte entries."""
+    result = {}
+    for code_point, encoded in entries:
+        if coding == "sjis":
+            code = sjis_code(encoded)
+        elif len(encoded) == 2 and all(0xA1 <= b <= 0xFE for b in encoded):
+            code = (encoded[0] << 8 | encoded[1]) - 0x8080
+        else:
+            code = None
+        if code is not None:
+            require(code not in result, "code %04X listed twice" % code)
+            result[code] = code_point
+    return result
+
+
+def windows_forms(charmaps_dir, mappings):
+    """(set, code, standard code point, Windows code point) for each code
+    that both charmaps of a set list under different code points. The
+    standard form must be the one the set's table maps, and the Windows
+    form one it leaves unmapped, so that filling the one from the other
+    changes nothing else."""
+    forms = []
+    for name, code_set, standard, standard_coding, windows, windows_coding in WINDOWS_CODE_PAGES:
+        by_standard = code_points_by_code(read_charmap(charmaps_dir, standard), standard_coding)
+        by_windows = code_points_by_code(read_charmap(charmaps_dir, windows), windows_coding)
+        mapping = mappings[name]
+        for code in sorted(set(by_standard) & set(by_windows)):
+            standard_cp, windows_cp = by_standard[code], by_windows[code]
+            if standard_cp == windows_cp:
+                continue
+            require(mapping.get(standard_cp) == code,
+                    "%s %04X: U+%04X is not the table's" % (name, code, standard_cp))
+            require(windows_cp not in mapping, "%s %04X: U+%04X is in the table" % (name, code, windows_cp))
+            forms.append((code_set, code, standard_cp, windows_cp))
+    standards = [form[2] for form in forms]
+    require(len(set(standards)) == len(standards), "a character has two Windows forms")
+    return forms
+
+
+def render_windows_forms(forms):
+    text = ["{0x%04X, 0x%04X, 0x%04X, 0x%04X}," % form for form in forms]
+    return (
+        "// Windows forms: %d characters that a Windows code page maps under another\n"
+        "// code point, from the charmaps %s.\n"
+        "constexpr windows_form windows_form_table[] = {\n%s\n};\n"
+        % (len(forms), ", ".join("%s against %s" % (p[2], p[4]) for p in WINDOWS_CODE_PAGES),
+           format_list(text, 2)))
 
 
 def apply_variants(mapping, variants):
@@ -220,6 +294,7 @@ def generate(charmaps_dir):
         ("ksc5601", "KS C 5601-1987 codes (row and cell 0x21-0x7E), packed by unicode.cpp",
          ksc5601_mapping(charmaps_dir)),
     ]
+    forms = windows_forms(charmaps_dir, {name: mapping for name, _, mapping in tables})
     for name, _, mapping in tables:
         require(len(mapping) == EXPECTED_COUNTS[name],
                 "%s: %d characters, expected %d" % (name, len(mapping), EXPECTED_COUNTS[name]))
@@ -228,9 +303,11 @@ def generate(charmaps_dir):
     header = (
         "// Generated by tools/gen_unicode_tables.py from glibc's charmaps %s,\n"
         "// %s, %s and %s (rows 0xA1-0xFE); do not edit.\n"
-        "// Included by unicode.cpp, which defines code_run and code_pair.\n"
+        "// Included by unicode.cpp, which defines code_run and code_pair;\n"
+        "// windows_form is unicode.h's.\n"
         % (JIS_ROMAN_CHARMAP, JIS_CHARMAP, GB_CHARMAP, KSC_CHARMAP))
-    return header + "".join("\n" + render_table(*table) for table in tables)
+    return (header + "".join("\n" + render_table(*table) for table in tables)
+            + "\n" + render_windows_forms(forms))
 
 
 def main(argv):

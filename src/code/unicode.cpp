@@ -52,6 +52,8 @@ consteval unicode_table expand(std::span<const code_run> runs, std::span<const c
 
 }  // namespace
 
+std::span<const windows_form> windows_forms() { return windows_form_table; }
+
 constinit const unicode_table unicode_jis_table = expand(jis_runs, jis_pairs, no_packing);
 constinit const unicode_table unicode_gb2312_table = expand(gb2312_runs, gb2312_pairs, gb2312_base);
 constinit const unicode_table unicode_ksc5601_table = expand(ksc5601_runs, ksc5601_pairs, ksc5601_base);

@@ -16,6 +16,8 @@ enum class change_kind {
     record_dropped,
     record_refiled,
     subtable_built,
+    form_filled,      // a character mapped to its Windows form's glyph
+    nothing_filled,   // Windows forms asked for, none filled
     cmap_kept,        // no Unicode mapping, but mivo converts the font
     name_added,
     name_missing,     // no family name for the BTRON header

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "prep/cmap_records.h"
+#include "prep/windows_fill.h"
 #include "ttf/cmap.h"
 
 namespace mivo {
@@ -11,11 +12,18 @@ namespace {
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
 
+// A record of the copy and the subtable it leads to. Records with the
+// same key share one stored subtable: an original's offset, or one of the
+// keys of subtables made anew, which no original offset reaches.
 struct out_record {
     std::uint16_t platform;
     std::uint16_t encoding;
-    std::size_t entry;  // the original subtable; none: the built one
+    std::uint32_t key;
+    bytes subtable;
 };
+
+constexpr std::uint32_t built_key = 0xFFFFFFFFu;  // the (3,1) format 4 subtable built or rebuilt
+constexpr std::uint32_t first_filled_key = 0xFFFFFFFEu;  // format 12 ones with the fills, downwards
 
 std::size_t first_of(const std::vector<cmap_entry>& entries, int platform, int encoding,
                                     std::uint16_t format) {
@@ -55,15 +63,12 @@ std::string drop_reason(const cmap_entry& e, bool has_310) {
 // first use, except the format 4 one that mivo takes (`last`), which comes
 // last with nothing after it: mivo reads its glyph words up to the end of
 // the table, so they end where they ended in the original.
-void write_table(bytes cmap, const std::vector<cmap_entry>& entries, const std::vector<out_record>& records,
-                 const byte_buffer& built, std::uint32_t last, byte_buffer& out) {
-    constexpr std::uint32_t built_key = 0xFFFFFFFFu;  // no original offset is this large and a subtable
-    auto key_of = [&](const out_record& r) { return r.entry != none ? entries[r.entry].offset : built_key; };
+void write_table(const std::vector<out_record>& records, std::uint32_t last, byte_buffer& out) {
     std::vector<std::pair<std::uint32_t, bytes>> subtables;  // key, bytes
     for (const out_record& r : records) {
-        const std::uint32_t key = key_of(r);
+        const std::uint32_t key = r.key;
         if (std::any_of(subtables.begin(), subtables.end(), [key](const auto& s) { return s.first == key; })) continue;
-        subtables.emplace_back(key, r.entry != none ? cmap.subspan(key, entries[r.entry].length) : bytes{built});
+        subtables.emplace_back(key, r.subtable);
     }
     std::stable_partition(subtables.begin(), subtables.end(), [last](const auto& s) { return s.first != last; });
 
@@ -83,18 +88,19 @@ void write_table(bytes cmap, const std::vector<cmap_entry>& entries, const std::
         out[at + 1] = static_cast<std::uint8_t>(records[r].platform);
         out[at + 2] = static_cast<std::uint8_t>(records[r].encoding >> 8);
         out[at + 3] = static_cast<std::uint8_t>(records[r].encoding);
-        set_be32(out, at + 4, written[key_of(records[r])]);
+        set_be32(out, at + 4, written[records[r].key]);
     }
 }
 
 }  // namespace
 
-cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
+cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes, bool windows_forms) {
     const std::vector<cmap_entry> entries = read_cmap_entries(cmap);
     const std::size_t kept = first_of(entries, 3, 1, 4);
     const std::size_t refiled4 = kept != none ? none : first_of(entries, 0, -1, 4);
     const std::size_t source = kept != none || refiled4 != none ? none : build_source(entries);
     if (kept == none && refiled4 == none && source == none) return cmap_fault::no_unicode;
+    const std::size_t taken = kept != none ? kept : refiled4;
 
     byte_buffer built;
     std::size_t built_segments = 0;
@@ -102,6 +108,26 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
         built_segments = build_format4(bmp_mapping_of(cmap, entries[source]), built);
         if (built_segments == 0) return cmap_fault::format4_too_big;
     }
+    std::vector<form_fill> fills;
+    std::string nothing_filled;  // why no fill was made, when asked for
+    if (windows_forms) {
+        bmp_mapping glyph_of = source != none ? bmp_mapping_of(cmap, entries[source]) : format4_mapping_of(cmap, entries[taken]);
+        fills = fill_windows_forms(glyph_of);
+        byte_buffer rebuilt;
+        const std::size_t segments = fills.empty() ? 0 : build_format4(glyph_of, rebuilt);
+        if (segments != 0) {
+            built = std::move(rebuilt);
+            built_segments = segments;
+        } else if (!fills.empty()) {
+            fills.clear();
+            nothing_filled = "filled no character from its Windows form: the format 4 subtable would pass 65,535 bytes";
+        } else {
+            nothing_filled = "filled no character from its Windows form";
+        }
+    }
+    // The (3,1) record mivo takes leads to the built subtable once fills are made.
+    const bool rebuilt4 = taken != none && !fills.empty();
+
     const bool has_310 = std::any_of(entries.begin(), entries.end(),
                                      [](const cmap_entry& e) { return e.fits && e.platform == 3 && e.encoding == 10; });
     // Characters beyond the BMP keep a home under (3,10).
@@ -109,25 +135,43 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
     if (!has_310 && refiled12 == none) refiled12 = first_of(entries, 0, -1, 13);
 
     std::vector<out_record> records;
+    // Format 12 subtables with the fills, by entry, each with its key;
+    // nodes stay put as others are added.
+    std::map<std::size_t, std::pair<std::uint32_t, byte_buffer>> filled12;
+    auto original = [&](std::uint16_t platform, std::uint16_t encoding, std::size_t i) {
+        const cmap_entry& e = entries[i];
+        if (i == taken && rebuilt4) return out_record{platform, encoding, built_key, built};
+        if (!fills.empty() && platform == 3 && encoding == 10 && e.format == 12) {
+            auto [at, added] = filled12.try_emplace(i);
+            if (added) {
+                at->second = {static_cast<std::uint32_t>(first_filled_key - (filled12.size() - 1)),
+                              format12_with_fills(cmap.subspan(e.offset, e.length), fills)};
+            }
+            return out_record{platform, encoding, at->second.first, at->second.second};
+        }
+        return out_record{platform, encoding, e.offset, cmap.subspan(e.offset, e.length)};
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const cmap_entry& e = entries[i];
         if (i == refiled4 || i == refiled12) {
             const std::uint16_t encoding = i == refiled4 ? 1 : 10;
-            records.push_back({3, encoding, i});
+            records.push_back(original(3, encoding, i));
             note(changes, change_kind::record_refiled,
                  "re-filed record " + describe(e) + " under (3," + std::to_string(encoding) + ")");
         } else if (const std::string reason = drop_reason(e, has_310 || refiled12 != none); !reason.empty()) {
             note(changes, change_kind::record_dropped, "dropped record " + describe(e) + ": " + reason);
         } else {
-            records.push_back({e.platform, e.encoding, i});
+            records.push_back(original(e.platform, e.encoding, i));
         }
     }
     if (source != none) {
-        records.push_back({3, 1, none});
+        records.push_back({3, 1, built_key, built});
         note(changes, change_kind::subtable_built,
              "built a (3,1) format 4 subtable of " + std::to_string(built_segments) + " segments from record " +
                  describe(entries[source]));
     }
+    for (const form_fill& fill : fills) note(changes, change_kind::form_filled, describe(fill));
+    if (!nothing_filled.empty()) note(changes, change_kind::nothing_filled, nothing_filled);
     if (records.size() > 0xFFFF) {
         // Only the built record, the last, can pass the count; it stays.
         note(changes, change_kind::record_dropped,
@@ -137,8 +181,8 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes) {
     std::stable_sort(records.begin(), records.end(), [](const out_record& a, const out_record& b) {
         return a.platform != b.platform ? a.platform < b.platform : a.encoding < b.encoding;
     });
-    const std::size_t taken = kept != none ? kept : refiled4;
-    write_table(cmap, entries, records, built, taken != none ? entries[taken].offset : 0xFFFFFFFFu, out);
+    const std::uint32_t last = taken != none && !rebuilt4 ? entries[taken].offset : built_key;
+    write_table(records, last, out);
     return cmap_fault::none;
 }
 

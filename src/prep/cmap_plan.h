@@ -15,8 +15,11 @@ enum class cmap_fault {
     format4_too_big,  // the BMP mapping passes what format 4 can hold
 };
 
-// Writes the copy's cmap table into `out` and appends its changes.
-cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes);
+// Writes the copy's cmap table into `out` and appends its changes. With
+// `windows_forms`, characters mapped only under their Windows form are
+// filled (see windows_fill.h): the (3,1) format 4 subtable is then
+// rebuilt and each (3,10) format 12 one gets the same additions.
+cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes, bool windows_forms = false);
 
 // True when mivo converts a font with this cmap table as it stands.
 bool mivo_converts(bytes cmap);

@@ -99,4 +99,20 @@ bmp_mapping bmp_mapping_of(bytes cmap, const cmap_entry& e) {
     return glyph_of;
 }
 
+bmp_mapping format4_mapping_of(bytes cmap, const cmap_entry& e) {
+    bmp_mapping glyph_of(bmp_size, 0);
+    cmap_subtable view;
+    if (!build_cmap_view(cmap, e.offset, view)) return glyph_of;
+    // Painting from the last segment down gives each code to the last
+    // segment that reaches it, as mivo's later writes replace earlier ones.
+    code_painter painter;
+    for (std::size_t s = seg_count(view); s-- > 0;) {
+        const format4_segment seg = format4_segment_at(view, s);
+        const std::uint32_t end = std::min<std::uint32_t>(readable_end(view, seg), 0xFFFF);
+        if (end <= seg.start) continue;
+        painter.paint(seg.start, end - 1, [&](std::uint32_t code) { glyph_of[code] = format4_glyph(view, seg, code); });
+    }
+    return glyph_of;
+}
+
 }  // namespace mivo

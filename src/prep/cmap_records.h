@@ -39,4 +39,8 @@ constexpr bool is_unicode_bmp_format4(const cmap_entry& e) {
 // cannot be told by format 4 and are left out.
 bmp_mapping bmp_mapping_of(bytes cmap, const cmap_entry& e);
 
+// The BMP mapping of a format 4 subtable that fits, as mivo reads it:
+// where segments overlap, the last one reaching a code gives its glyph.
+bmp_mapping format4_mapping_of(bytes cmap, const cmap_entry& e);
+
 }  // namespace mivo

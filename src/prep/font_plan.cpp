@@ -22,7 +22,7 @@ std::string tag_text(std::uint32_t tag) {
 }
 
 plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t file_size, font_plan& plan,
-                     std::uint32_t& bad_tag) {
+                     std::uint32_t& bad_tag, const copy_options& options) {
     plan = {};
     plan.sfnt_version = sfnt_version(font.header);
     const std::size_t count = table_record_count(font.directory, num_tables(font.header));
@@ -65,7 +65,7 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
 
     change_list cmap_changes;
     byte_buffer cmap_copy;
-    switch (plan_cmap(cmap_image, cmap_copy, cmap_changes)) {
+    switch (plan_cmap(cmap_image, cmap_copy, cmap_changes, options.windows_forms)) {
     case cmap_fault::none: break;
     case cmap_fault::no_unicode:
         // A Shift_JIS or single-byte font that mivo converts as it stands
@@ -73,6 +73,10 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
         if (!mivo_converts(cmap_image)) return plan_fault::no_unicode;
         cmap_copy = image_bytes(cmap_image);
         cmap_changes.push_back({change_kind::cmap_kept, "kept the cmap table as it is: it has no Unicode mapping"});
+        if (options.windows_forms) {
+            cmap_changes.push_back({change_kind::nothing_filled,
+                                    "filled no character from its Windows form: the font has no Unicode mapping"});
+        }
         break;
     case cmap_fault::format4_too_big: return plan_fault::format4_too_big;
     }

@@ -41,9 +41,14 @@ enum class plan_fault {
 constexpr std::size_t head_size = 54;
 constexpr std::size_t check_sum_adjustment_at = 8;
 
+// What a copy may change beyond what every copy does.
+struct copy_options {
+    bool windows_forms = false;  // fill characters mapped only under their Windows form
+};
+
 // Plans the copy of `font`, a font of a file of `file_size` bytes.
 plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t file_size, font_plan& plan,
-                     std::uint32_t& bad_tag);
+                     std::uint32_t& bad_tag, const copy_options& options = {});
 
 // 'cmap' for a tag; characters outside printable ASCII as '?'.
 std::string tag_text(std::uint32_t tag);

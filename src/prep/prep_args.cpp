@@ -5,14 +5,14 @@
 namespace mivo {
 
 const char prep_usage[] =
-    "usage: mivo-prep FONT [-i N] [-o OUT]\n"
+    "usage: mivo-prep FONT [-i N] [-o OUT] [--windows-forms]\n"
     "       mivo-prep FONT -l\n"
     "       mivo-prep --help | --version\n";
 
 const char prep_help[] =
     "mivo-prep - writes a copy of a font that mivo converts, with the same glyphs\n"
     "\n"
-    "usage: mivo-prep FONT [-i N] [-o OUT]\n"
+    "usage: mivo-prep FONT [-i N] [-o OUT] [--windows-forms]\n"
     "       mivo-prep FONT -l\n"
     "       mivo-prep --help | --version\n"
     "\n"
@@ -20,6 +20,10 @@ const char prep_help[] =
     "  -i N     take font N (from 0) of a collection; without it, every font\n"
     "  -o OUT   name the copy (a single font, or with -i)\n"
     "  -l       list the fonts: names, outlines and cmap records\n"
+    "  --windows-forms\n"
+    "           map each character that the font has only under its Windows\n"
+    "           form (the wave dash U+301C as U+FF5E, and seven more) to that\n"
+    "           form's glyph\n"
     "\n"
     "The copy goes beside FONT: ipag.ttf gives ipag-bt.ttf, font 2 of\n"
     "uming.ttc gives uming-2-bt.ttf. Exit status: 0 when every copy was\n"
@@ -60,6 +64,9 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args) {
         } else if (std::strcmp(arg, "-o") == 0) {
             if (args.output || !has_value || *argv[i + 1] == '\0') return false;
             args.output = argv[++i];
+        } else if (std::strcmp(arg, "--windows-forms") == 0) {
+            if (args.windows_forms) return false;
+            args.windows_forms = true;
         } else if (std::strcmp(arg, "-l") == 0) {
             if (args.what == prep_args::action::list) return false;
             args.what = prep_args::action::list;
@@ -71,7 +78,7 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args) {
         }
     }
     if (!have_font) return false;
-    return !(args.what == prep_args::action::list && args.output);
+    return !(args.what == prep_args::action::list && (args.output || args.windows_forms));
 }
 
 }  // namespace mivo

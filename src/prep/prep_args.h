@@ -12,6 +12,7 @@ struct prep_args {
     std::string font;
     std::optional<std::size_t> member;  // -i N
     std::optional<std::string> output;  // -o OUT
+    bool windows_forms = false;         // --windows-forms
 };
 
 // False for a wrong command line.

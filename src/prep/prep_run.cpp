@@ -40,7 +40,8 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
     }
     font_plan plan;
     std::uint32_t bad_tag = 0;
-    if (const plan_fault fault = plan_font(stream, font, members.file_size, plan, bad_tag); fault != plan_fault::none) {
+    const plan_fault fault = plan_font(stream, font, members.file_size, plan, bad_tag, {args.windows_forms});
+    if (fault != plan_fault::none) {
         print_plan_fault(fault, bad_tag, args.font);
         return false;
     }

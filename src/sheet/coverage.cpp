@@ -34,18 +34,29 @@ coverage assess_cells(const sheet_lines& lines, const std::vector<std::uint16_t>
     return c;
 }
 
+void mark_windows_forms(coverage& c, const std::vector<char32_t>& characters, const std::vector<form_glyph>& forms) {
+    for (std::size_t i = 0; i < c.kinds.size() && i < characters.size(); ++i) {
+        if (c.kinds[i] != cell_kind::without_glyph) continue;
+        for (const form_glyph& form : forms) {
+            if (form.standard != characters[i]) continue;
+            c.kinds[i] = cell_kind::windows_form;
+            c.windows_forms.push_back({i, form});
+        }
+    }
+}
+
 std::vector<std::string> missing_code_lines(const sheet_lines& lines, const coverage& c) {
     std::vector<std::string> texts;
     for (int line = 0; line < lines.lines; ++line) {
         const std::size_t first = static_cast<std::size_t>(line) * static_cast<std::size_t>(lines.cells_per_line);
         std::string ranges;
         for (int cell = 0; cell < lines.cells_per_line;) {
-            if (c.kinds[first + cell] != cell_kind::without_glyph) {
+            if (!lacks_glyph(c.kinds[first + cell])) {
                 ++cell;
                 continue;
             }
             int end = cell;
-            while (end + 1 < lines.cells_per_line && c.kinds[first + end + 1] == cell_kind::without_glyph) ++end;
+            while (end + 1 < lines.cells_per_line && lacks_glyph(c.kinds[first + end + 1])) ++end;
             ranges += ranges.empty() ? "" : " ";
             ranges += hex4(sheet_code(lines, line, cell));
             if (end > cell) {

@@ -14,6 +14,21 @@ enum class cell_kind : std::uint8_t {
     not_in_set,     // the code is not a character of the set
     with_glyph,     // index 1 .. glyph count - 1
     without_glyph,  // 0xFFFF, 0 (.notdef) or an index the font lacks
+    windows_form,   // without a glyph, but the font has the character's Windows form
+};
+
+constexpr bool lacks_glyph(cell_kind k) { return k == cell_kind::without_glyph || k == cell_kind::windows_form; }
+
+// A character the font lacks whose Windows form it maps (see code/unicode.h).
+struct form_glyph {
+    char32_t standard;
+    char32_t windows;
+    std::uint32_t glyph;  // of the Windows form
+};
+
+struct form_cell {
+    std::size_t cell;  // picture cell
+    form_glyph form;
 };
 
 struct coverage {
@@ -22,12 +37,17 @@ struct coverage {
     int with_glyph = 0;
     int without_glyph = 0;
     int beyond_font = 0;  // cells, in or out of the set, past the font's glyphs
+    std::vector<form_cell> windows_forms;  // counted among those without a glyph, in cell order
 };
 
 // `cells` are the block's glyph indices, `characters` its set (see
 // set_characters); cells past the picture's lines are not shown.
 coverage assess_cells(const sheet_lines& lines, const std::vector<std::uint16_t>& cells,
                       const std::vector<char32_t>& characters, std::uint32_t glyph_count);
+
+// Marks the cells without a glyph whose character is the standard form of
+// one of `forms`.
+void mark_windows_forms(coverage& c, const std::vector<char32_t>& characters, const std::vector<form_glyph>& forms);
 
 // One text per line that has characters without a glyph: the code of
 // its first cell, then the missing codes as ranges, "3021-3023 3055".

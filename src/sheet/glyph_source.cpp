@@ -43,7 +43,8 @@ font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_s
     return font_open_error::none;
 }
 
-bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int em_y, const cell_box& clip) {
+bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int em_y, const cell_box& clip,
+                const glyph_ramp& ramp) {
     if (FT_Load_Glyph(font.face, index, load_flags) != 0) return false;
     const FT_GlyphSlot slot = font.face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -63,10 +64,18 @@ bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int 
         for (int x = x0; x < x1; ++x) {
             const int column = x - left;
             const int coverage = grey ? source[column] : ((source[column >> 3] >> (7 - (column & 7))) & 1) * 255;
-            if (coverage != 0) target[x] = static_cast<std::uint8_t>(coverage >> 1);
+            if (coverage != 0) target[x] = static_cast<std::uint8_t>(ramp.first + coverage * ramp.levels / 256);
         }
     }
     return true;
+}
+
+std::uint32_t glyph_of_character(const glyph_source& font, char32_t character) {
+    // FreeType chooses a Unicode mapping when it opens a face that has one.
+    if (font.face == nullptr || font.face->charmap == nullptr || font.face->charmap->encoding != FT_ENCODING_UNICODE) {
+        return 0;
+    }
+    return FT_Get_Char_Index(font.face, character);
 }
 
 }  // namespace mivo

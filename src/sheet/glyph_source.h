@@ -41,9 +41,22 @@ struct cell_box {
     int x, y, w, h;
 };
 
+// Palette indices first .. first + levels - 1 that glyph coverage is drawn
+// in, from none to full.
+struct glyph_ramp {
+    std::uint8_t first = 0;
+    int levels = 128;
+};
+
 // Draws glyph `index` with its em box's top-left corner at (em_x, em_y),
-// horizontally centred on its advance, coverage c as palette index c / 2
-// (0 white .. 127 black). False when FreeType cannot load or render it.
-bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int em_y, const cell_box& clip);
+// horizontally centred on its advance, coverage c (1 .. 255) as palette
+// index first + c x levels / 256: by default c / 2, 0 white .. 127 black.
+// False when FreeType cannot load or render it.
+bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int em_y, const cell_box& clip,
+                const glyph_ramp& ramp = {});
+
+// The glyph the font's Unicode mapping gives `character`; 0 for none, or
+// when the font has no Unicode mapping.
+std::uint32_t glyph_of_character(const glyph_source& font, char32_t character);
 
 }  // namespace mivo

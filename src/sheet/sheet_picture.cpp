@@ -9,8 +9,14 @@
 namespace mivo {
 namespace {
 
-constexpr std::array<rgb, 133> palette = [] {
-    std::array<rgb, 133> p{};
+constexpr std::size_t base_palette_size = windows_form_colour;
+constexpr std::size_t full_palette_size = windows_form_ramp_first + windows_form_ramp_levels;
+
+constexpr rgb windows_form_ground = {0xFB, 0xDB, 0x8A};
+constexpr rgb windows_form_ink = {0x7A, 0x4E, 0x0C};
+
+constexpr std::array<rgb, full_palette_size> palette = [] {
+    std::array<rgb, full_palette_size> p{};
     for (int i = 0; i <= ink_colour; ++i) {
         const auto level = static_cast<std::uint8_t>(255 - (i * 255 + ink_colour / 2) / ink_colour);
         p[i] = {level, level, level};
@@ -20,6 +26,16 @@ constexpr std::array<rgb, 133> palette = [] {
     p[missing_colour] = {0xF4, 0x9A, 0x8E};
     p[not_in_set_colour] = {0xE4, 0xE4, 0xE4};
     p[label_colour] = {0x44, 0x4C, 0x58};
+    p[windows_form_colour] = windows_form_ground;
+    // From the ground to the ink: faint coverage vanishes into the ground.
+    auto blend = [](std::uint8_t from, std::uint8_t to, int k) {
+        return static_cast<std::uint8_t>(from + (to - from) * k / (windows_form_ramp_levels - 1));
+    };
+    for (int k = 0; k < windows_form_ramp_levels; ++k) {
+        p[windows_form_ramp_first + k] = {blend(windows_form_ground.r, windows_form_ink.r, k),
+                                          blend(windows_form_ground.g, windows_form_ink.g, k),
+                                          blend(windows_form_ground.b, windows_form_ink.b, k)};
+    }
     return p;
 }();
 
@@ -40,9 +56,10 @@ void draw_header(band& b, const sheet_content& content, const sheet_geometry& g)
     draw_label(b, 2 * g.margin, g.title_y, content.title, g.title_scale, ink_colour);
 
     const int line = label_line_height * g.label_scale;
-    const std::uint8_t swatches[3] = {page_colour, missing_colour, not_in_set_colour};
+    const std::uint8_t swatches[4] = {page_colour, missing_colour, not_in_set_colour, windows_form_colour};
     int x = 2 * g.margin;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
+        if (i == 3 && content.legend[i].empty()) continue;
         const int swatch_w = label_text_width(legend_swatch_advances, g.label_scale);
         fill_rect(b, x, g.legend_y, swatch_w, line, major_grid_colour);
         fill_rect(b, x + 1, g.legend_y + 1, swatch_w - 2, line - 2, swatches[i]);
@@ -63,6 +80,13 @@ void draw_header(band& b, const sheet_content& content, const sheet_geometry& g)
     }
 }
 
+std::uint32_t windows_form_glyph(const coverage& c, std::size_t cell) {
+    for (const form_cell& f : c.windows_forms) {
+        if (f.cell == cell) return f.form.glyph;
+    }
+    return 0;
+}
+
 void draw_line(glyph_source& font, band& b, const sheet_content& content, const sheet_geometry& g, int line) {
     const int top = b.y0;
     const std::string label = hex_text(sheet_code(content.lines, line, 0), row_label_chars);
@@ -75,14 +99,19 @@ void draw_line(glyph_source& font, band& b, const sheet_content& content, const 
         const cell_kind kind = content.cells->kinds[first + column];
         const std::uint8_t fill = kind == cell_kind::with_glyph      ? page_colour
                                   : kind == cell_kind::without_glyph ? missing_colour
+                                  : kind == cell_kind::windows_form  ? windows_form_colour
                                                                      : not_in_set_colour;
         fill_rect(b, x, top, g.pitch, g.pitch, grid_colour);
         fill_rect(b, x + 1, top + 1, g.pitch - 1, g.pitch - 1, fill);
         // The frame and the 0x?0 columns in the darker grid colour.
         if (column == 0 || is_major_column(content.lines, column)) fill_rect(b, x, top, 1, g.pitch, major_grid_colour);
+        const cell_box inside{x + 1, top + 1, g.pitch - 1, g.pitch - 1};
         if (kind == cell_kind::with_glyph) {
-            draw_glyph(font, (*content.glyphs)[first + column], b, x + g.glyph_inset, top + g.glyph_inset,
-                       {x + 1, top + 1, g.pitch - 1, g.pitch - 1});
+            draw_glyph(font, (*content.glyphs)[first + column], b, x + g.glyph_inset, top + g.glyph_inset, inside);
+        } else if (kind == cell_kind::windows_form) {
+            // What the Windows form would give, drawn in the cell's own ink.
+            draw_glyph(font, windows_form_glyph(*content.cells, first + column), b, x + g.glyph_inset,
+                       top + g.glyph_inset, inside, {windows_form_ramp_first, windows_form_ramp_levels});
         }
     }
     fill_rect(b, g.origin_x + g.columns * g.pitch, top, 1, g.pitch, major_grid_colour);
@@ -91,12 +120,17 @@ void draw_line(glyph_source& font, band& b, const sheet_content& content, const 
 
 }  // namespace
 
-std::span<const rgb> sheet_palette() { return palette; }
+std::span<const rgb> sheet_palette(bool with_forms) {
+    return std::span<const rgb>(palette).first(with_forms ? full_palette_size : base_palette_size);
+}
 
 sheet_geometry geometry_of(const sheet_content& content, int glyph_px) {
     int legend_chars = 0;
-    for (const std::string& text : content.legend)
-        legend_chars += legend_swatch_advances + 1 + static_cast<int>(text.size()) + 3;
+    for (int i = 0; i < 4; ++i) {
+        // The Windows forms entry only when there are some.
+        if (i == 3 && content.legend[i].empty()) continue;
+        legend_chars += legend_swatch_advances + 1 + static_cast<int>(content.legend[i].size()) + 3;
+    }
     return sheet_geometry_for(content.lines.cells_per_line, content.lines.lines, glyph_px,
                               static_cast<int>(content.title.size()), legend_chars);
 }

@@ -24,15 +24,23 @@ enum palette_index : std::uint8_t {
     missing_colour = 130,
     not_in_set_colour = 131,
     label_colour = 132,
+    // Only in sheets with cells whose Windows form the font has: their
+    // ground, then the ramp their Windows form's glyph is drawn in.
+    windows_form_colour = 133,
+    windows_form_ramp_first = 134,
 };
-std::span<const rgb> sheet_palette();
+constexpr int windows_form_ramp_levels = 32;
+
+// The palette of a sheet; the Windows form entries only `with_forms`, so
+// other sheets keep the palette they always had.
+std::span<const rgb> sheet_palette(bool with_forms = false);
 
 struct sheet_content {
     sheet_lines lines;
     const coverage* cells = nullptr;                     // what each cell shows
     const std::vector<std::uint16_t>* glyphs = nullptr;  // block cells
     std::string title;
-    std::string legend[3];  // with a glyph, without, not in the set
+    std::string legend[4];  // with a glyph, without, not in the set, Windows forms (none when empty)
 };
 
 // The grid of a content: cells, glyph size, texts.

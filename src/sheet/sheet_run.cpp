@@ -5,6 +5,7 @@
 
 #include "btron/btron_file.h"
 #include "btron/font_writer.h"
+#include "code/unicode.h"
 #include "io/input_file.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
@@ -33,6 +34,31 @@ std::string file_part(const std::string& path) {
 
 constexpr std::size_t max_title_chars = 120;
 
+// The characters the font lacks whose Windows form it maps.
+std::vector<form_glyph> font_windows_forms(const glyph_source& font) {
+    std::vector<form_glyph> forms;
+    for (const windows_form& form : windows_forms()) {
+        const std::uint32_t glyph = glyph_of_character(font, form.windows);
+        if (glyph != 0 && glyph_of_character(font, form.standard) == 0) forms.push_back({form.standard, form.windows, glyph});
+    }
+    return forms;
+}
+
+std::string utf8(char32_t c) {
+    std::string text;
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return text;
+}
+
 const char* suffix_of(const block_layout& l) { return l.width_kind == width_half ? ".han" : ".zen"; }
 
 void refuse(const std::string& path, btron_file_error error, const btron_file& file, sheet_report& report) {
@@ -57,6 +83,7 @@ void refuse(const std::string& path, btron_file_error error, const btron_file& f
 
 bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, const std::string& png_path,
                  sheet_report& report) {
+    const bool with_forms = !content.cells->windows_forms.empty();
     output_file out;
     if (!open_output_file(png_path, out)) {
         add_line(report, "# \"%s\": file open error(write)", png_path.c_str());
@@ -64,7 +91,7 @@ bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_g
     }
     {
         png_stream png;
-        if (begin_png(png, out, g.width, g.height, sheet_palette())) {
+        if (begin_png(png, out, g.width, g.height, sheet_palette(with_forms))) {
             if (draw_sheet(font, content, g, png)) end_png(png);
         }
         if (png.failed) out.failed = true;
@@ -125,7 +152,9 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     const block_layout& layout = *file.layout;
     sheet_content content;
     content.lines = lines_of(layout);
-    const coverage cells = assess_cells(content.lines, file.cells, set_characters(layout), font.glyph_count);
+    const std::vector<char32_t> characters = set_characters(layout);
+    coverage cells = assess_cells(content.lines, file.cells, characters, font.glyph_count);
+    mark_windows_forms(cells, characters, font_windows_forms(font));
     content.cells = &cells;
     content.glyphs = &file.cells;
     const std::string family = font.family_name.empty() ? "" : font.family_name + " (" + file_part(font_path) + ")";
@@ -136,6 +165,9 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     content.legend[0] = std::to_string(cells.with_glyph) + " with a glyph";
     content.legend[1] = std::to_string(cells.without_glyph) + " without a glyph";
     content.legend[2] = std::string("not in ") + layout.set_name;
+    if (!cells.windows_forms.empty()) {
+        content.legend[3] = std::to_string(cells.windows_forms.size()) + " of them with a Windows form";
+    }
     const sheet_geometry g = geometry_of(content, font.glyph_px);
 
     add_line(report, "* %s: %s, %d characters, %d with a glyph, %d without", btron_path.c_str(), layout.set_name,
@@ -150,6 +182,16 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
              g.pitch, g.origin_x, g.origin_y, g.width, g.height);
     for (const std::string& text : missing_code_lines(content.lines, cells)) {
         add_line(report, "* %s: without a glyph in row %s", btron_path.c_str(), text.c_str());
+    }
+    for (const form_cell& f : cells.windows_forms) {
+        const int per_line = content.lines.cells_per_line;
+        const int line = static_cast<int>(f.cell) / per_line, cell = static_cast<int>(f.cell) % per_line;
+        add_line(report,
+                 "* %s: %04X %s U+%04X has no glyph; the font has its Windows form U+%04X "
+                 "(mivo-prep --windows-forms fills it)",
+                 btron_path.c_str(), static_cast<unsigned>(sheet_code(content.lines, line, cell)),
+                 utf8(f.form.standard).c_str(), static_cast<unsigned>(f.form.standard),
+                 static_cast<unsigned>(f.form.windows));
     }
     if (cells.beyond_font > 0) {
         add_line(report, "# %s: %d glyph indices beyond the font's %u glyphs: made from another font?",

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "code/unicode.h"
@@ -176,6 +178,120 @@ INSTANTIATE_TEST_SUITE_P(
                     real_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", 0},
                     real_font{"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10, ".otf"}),
     [](const testing::TestParamInfo<real_font>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace mivo::test
+
+namespace mivo::test {
+namespace {
+
+// Real fonts copied with --windows-forms: the characters they have only
+// under their Windows form gain its glyph, in the copy (FreeType) and in
+// mivo's cells; every other character keeps its glyph; the copy is valid.
+struct forms_font {
+    const char* label;
+    const char* path;
+    const target_set& target;
+    std::vector<std::uint16_t> gained;  // standard codes of the target's set, in code order
+};
+
+void PrintTo(const forms_font& f, std::ostream* out) { *out << f.label; }
+
+class RealWindowsForms : public testing::TestWithParam<forms_font> {};
+
+TEST_P(RealWindowsForms, GainOnlyTheFilledCells) {
+    const forms_font& f = GetParam();
+    REQUIRE_FONT(f.path);
+    for (const char* tool : {"/usr/bin/ots-sanitize", "/usr/bin/python3"}) {
+        if (!fs::exists(tool)) {
+            if (running_in_ci()) FAIL() << tool << " missing";
+            GTEST_SKIP() << tool << " missing";
+        }
+    }
+    const temp_dir dir;
+    const std::string base = fs::path(f.path).filename();
+    fs::create_symlink(f.path, dir.path + "/" + base);
+    const run_result run = run_prep({base, "--windows-forms", "-o", "forms.ttf"}, dir.path);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string copy_path = dir.path + "/forms.ttf";
+    expect_valid_copy(read_file(copy_path));
+    EXPECT_EQ(fonttools_status(copy_path), 0) << "fontTools refuses the copy's checksums";
+    if (ots_status(f.path, dir.path + "/ots.out", 0) == 0) {
+        EXPECT_EQ(ots_status(copy_path, dir.path + "/ots.out", 0), 0) << "ots-sanitize refuses the copy";
+    }
+
+    // FreeType: each fill reported maps the character to its Windows
+    // form's glyph; nothing else changes.
+    const face before(f.path, 0), after(copy_path, 0);
+    ASSERT_TRUE(before.ft && after.ft);
+    std::vector<std::uint32_t> filled(0x10000, 0);  // the glyph a character gains
+    for (const windows_form& form : windows_forms()) {
+        char line[80];
+        std::snprintf(line, sizeof line, "* mapped U+%04X to the glyph of U+%04X (its Windows form)\n",
+                      static_cast<unsigned>(form.standard), static_cast<unsigned>(form.windows));
+        const bool fills = before.glyph_of(form.standard) == 0 && before.glyph_of(form.windows) != 0;
+        EXPECT_EQ(run.out.find(line) != std::string::npos, fills) << line;
+        if (fills) filled[form.standard] = before.glyph_of(form.windows);
+    }
+    auto expected = [&](std::uint32_t u) { return u < 0x10000 && filled[u] != 0 ? filled[u] : before.glyph_of(u); };
+    std::size_t mismatches = 0, mapped = 0;
+    for (std::uint32_t u = 0; u < 0x10000; ++u) {
+        if (in_a_character_set(u) && after.glyph_of(u) != expected(u) && ++mismatches <= 5) {
+            ADD_FAILURE() << "U+" << std::hex << u;
+        }
+    }
+    FT_UInt glyph = 0;
+    for (FT_ULong u = FT_Get_First_Char(before.ft, &glyph); glyph != 0; u = FT_Get_Next_Char(before.ft, u, &glyph)) {
+        ++mapped;
+        if (after.glyph_of(static_cast<std::uint32_t>(u)) != glyph && ++mismatches <= 5) {
+            ADD_FAILURE() << "mapped U+" << std::hex << u;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+
+    // mivo: the copy's cells are the original's with the gained ones.
+    std::vector<std::string> args{"forms.ttf"};
+    args.insert(args.end(), f.target.options.begin(), f.target.options.end());
+    const run_result converted = run_mivo(args, dir.path);
+    ASSERT_EQ(converted.status, 0) << converted.out;
+    const std::vector<std::uint16_t> family = family_name_chars(before.btron_family());
+    const std::vector<std::uint16_t> zen = expect_btron_file(
+        read_file(dir.path + "/forms.zen"), {f.target.zen_start, f.target.zen_end, f.target.row_width, 257, family});
+    std::vector<std::uint16_t> han;
+    if (f.target.writes_han) {
+        han = expect_btron_file(read_file(dir.path + "/forms.han"), {han_start, han_end, han_row_width, 258, family});
+    }
+    const cell_comparison result = compare_cells(f.target, zen, han, expected);
+    EXPECT_EQ(result.mismatches + result.stray_cells, 0u);
+    for (const std::string& example : result.examples) ADD_FAILURE() << example;
+    std::vector<std::uint16_t> gained;
+    for (const windows_form& form : windows_forms()) {
+        const std::uint16_t code = f.target.lookup(form.standard);
+        if (filled[form.standard] != 0 && code != 0) gained.push_back(code);
+    }
+    std::sort(gained.begin(), gained.end());
+    // GB2312 and KS C 5601 codes as the block packs them, 126 to a row.
+    std::vector<std::uint16_t> expected_gained;
+    for (const std::uint16_t code : f.gained) {
+        const unsigned k = ((code >> 8) - 0x21u) * 94 + (code & 0xFFu) - 0x21u;
+        expected_gained.push_back(f.target.row_width == 94 ? code
+                                                           : static_cast<std::uint16_t>(((f.target.zen_start >> 8) + k / 126) << 8 |
+                                                                                        (0x80 + k % 126)));
+    }
+    std::sort(expected_gained.begin(), expected_gained.end());
+    EXPECT_EQ(gained, expected_gained);
+    std::printf("[ figures  ] %s: %zu characters filled, %zu cells of %s gained\n", f.label,
+                static_cast<std::size_t>(std::count_if(filled.begin(), filled.end(), [](std::uint32_t g) { return g != 0; })),
+                gained.size(), f.target.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, RealWindowsForms,
+    testing::Values(forms_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", jis_target(), {0x2142}},
+                    forms_font{"gbsn00lp", "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf", gb2312_target(),
+                               {0x2124, 0x212A}},
+                    forms_font{"ipag", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", jis_target(), {}}),
+    [](const testing::TestParamInfo<forms_font>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace mivo::test

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "code/byte_jis.h"
 #include "sheet/sheet_picture.h"
 
 namespace mivo::test {
 
-expected_sheet expect_cells(const byte_vector& file, const target_set& target, bool han, std::uint32_t glyph_count) {
+expected_sheet expect_cells(const byte_vector& file, const target_set& target, bool han, std::uint32_t glyph_count,
+                            const std::vector<char32_t>& windows_forms) {
     expected_sheet e;
     const int row_width = han ? han_row_width : target.row_width;
     const std::uint16_t start = han ? han_start : target.zen_start;
@@ -26,7 +29,8 @@ expected_sheet expect_cells(const byte_vector& file, const target_set& target, b
         const bool has = glyph != 0 && glyph != 0xFFFF && glyph < glyph_count;
         ++e.characters;
         ++(has ? e.with : e.without);
-        e.kind[cell] = has ? 1 : 2;
+        const bool form = std::find(windows_forms.begin(), windows_forms.end(), char32_t(u)) != windows_forms.end();
+        e.kind[cell] = has ? 1 : form ? 3 : 2;
     }
     return e;
 }
@@ -49,6 +53,8 @@ void expect_picture(const decoded_png& png, const grid_line& g, const expected_s
                     const std::uint8_t p = png.at(x, y);
                     const bool right = kind == 0   ? p == not_in_set_colour
                                        : kind == 2 ? p == missing_colour
+                                       : kind == 3 ? p >= windows_form_colour &&
+                                                         p < windows_form_ramp_first + windows_form_ramp_levels
                                                    : p <= ink_colour;
                     if (!right && wrong++ < 5) {
                         ADD_FAILURE() << "cell " << column << " of line " << line << " at (" << x << ", " << y

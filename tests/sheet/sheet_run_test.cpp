@@ -27,7 +27,13 @@ TEST(SheetRun, SampleSheetsMatchTheTablesAndTheFile) {
         std::vector<std::string> extra;  // lines expected after the grid line
         int status;
     } cases[] = {
-        {".zen as converted", "sample.zen", nullptr, {}, 0},
+        {".zen as converted",
+         "sample.zen",
+         nullptr,
+         {"\n* sample.zen: 2141 〜 U+301C has no glyph; the font has its Windows form U+FF5E (mivo-prep "
+          "--windows-forms fills it)\n* sample.zen: 215D − U+2212 has no glyph; the font has its Windows form "
+          "U+FF0D (mivo-prep --windows-forms fills it)\n"},
+         0},
         {".han as converted", "sample.han", nullptr, {}, 0},
         {".zen with cells blanked",
          "sample.zen",
@@ -57,7 +63,7 @@ TEST(SheetRun, SampleSheetsMatchTheTablesAndTheFile) {
             ASSERT_TRUE(write_file(sample.path(c.file), file));
         }
         const bool han = std::string(c.file).ends_with(".han");
-        const expected_sheet e = expect_cells(file, jis_target(), han, glyphs);
+        const expected_sheet e = expect_cells(file, jis_target(), han, glyphs, freetype_windows_forms(sample_font));
         const run_result r = run_sheet({sample.font, c.file}, sample.dir.path);
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(r.out.starts_with(count_line(c.file, han ? "JIS X 0201" : "JIS X 0208", e))) << r.out;

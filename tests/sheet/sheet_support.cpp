@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "code/unicode.h"
+
 namespace mivo::test {
 namespace {
 
@@ -108,6 +110,25 @@ std::uint32_t freetype_glyph_count(const std::string& font_path) {
     }
     FT_Done_FreeType(library);
     return count;
+}
+
+std::vector<char32_t> freetype_windows_forms(const std::string& font_path) {
+    std::vector<char32_t> standards;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return standards;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, font_path.c_str(), 0, &face) == 0) {
+        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+            for (const windows_form& f : windows_forms()) {
+                if (FT_Get_Char_Index(face, f.windows) != 0 && FT_Get_Char_Index(face, f.standard) == 0) {
+                    standards.push_back(f.standard);
+                }
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return standards;
 }
 
 }  // namespace mivo::test

@@ -53,4 +53,8 @@ bool font_missing(const std::string& path);
 // The glyph count FreeType reads from a font; 0 when it cannot open it.
 std::uint32_t freetype_glyph_count(const std::string& font_path);
 
+// The characters whose Windows form FreeType finds in the font's Unicode
+// mapping while the character itself is not there.
+std::vector<char32_t> freetype_windows_forms(const std::string& font_path);
+
 }  // namespace mivo::test

@@ -24,6 +24,8 @@
 # and PNG, with our zlib: built so natively, it draws byte for byte what the
 # system's FreeType draws, so the cross builds draw the same pictures.
 #
+# For Emscripten, FreeType is compiled with -msimd128 -msse2 (see below): the
+# program then needs a browser with WebAssembly SIMD (all current ones have it).
 # MIVO_THIRD_PARTY_C_FLAGS adds C flags to all three (e.g. -pthread for an
 # Emscripten build with threads, whose objects must all share the features).
 include_guard(GLOBAL)
@@ -63,8 +65,7 @@ endif()
 # What every library's build shares: this build's toolchain and generator,
 # static Release libraries installed into one prefix.
 set(mivo_third_party_args -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release
-  -DCMAKE_INSTALL_PREFIX=${MIVO_THIRD_PARTY_PREFIX} -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF
-  "-DCMAKE_C_FLAGS=${MIVO_THIRD_PARTY_C_FLAGS}")
+  -DCMAKE_INSTALL_PREFIX=${MIVO_THIRD_PARTY_PREFIX} -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF)
 foreach(var CMAKE_TOOLCHAIN_FILE CMAKE_MAKE_PROGRAM)
   if(${var})
     list(APPEND mivo_third_party_args "-D${var}=${${var}}")
@@ -107,13 +108,21 @@ file(MAKE_DIRECTORY ${MIVO_THIRD_PARTY_DIR})
 set(mivo_zlib_library ${MIVO_THIRD_PARTY_PREFIX}/lib/${CMAKE_STATIC_LIBRARY_PREFIX}z${CMAKE_STATIC_LIBRARY_SUFFIX})
 set(mivo_zlib_args -DZLIB_LIBRARY=${mivo_zlib_library} -DZLIB_INCLUDE_DIR=${MIVO_THIRD_PARTY_PREFIX}/include)
 
-mivo_build_third_party(zlib ${mivo_root}/cmake/zlib -DZLIB_SOURCE_DIR=${MIVO_zlib_SOURCE})
+mivo_build_third_party(zlib ${mivo_root}/cmake/zlib -DZLIB_SOURCE_DIR=${MIVO_zlib_SOURCE}
+  "-DCMAKE_C_FLAGS=${MIVO_THIRD_PARTY_C_FLAGS}")
 # Hardware optimisations only speed up reading, which mivo-sheet never does.
-mivo_build_third_party(png ${MIVO_png_SOURCE} ${mivo_zlib_args} -DPNG_SHARED=OFF -DPNG_STATIC=ON
-  -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON
-  -DSKIP_INSTALL_FILES=ON)
-mivo_build_third_party(freetype ${MIVO_freetype_SOURCE} ${mivo_zlib_args} -DFT_REQUIRE_ZLIB=ON
-  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+mivo_build_third_party(png ${MIVO_png_SOURCE} ${mivo_zlib_args} "-DCMAKE_C_FLAGS=${MIVO_THIRD_PARTY_C_FLAGS}"
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+  -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON)
+# FreeType flattens curves by one method where SSE2 is (x86-64, and so the
+# native build) and by another elsewhere, which moves a few grey levels. wasm
+# SIMD gives WebAssembly SSE2, so the browser draws what the native build draws.
+set(mivo_freetype_c_flags ${MIVO_THIRD_PARTY_C_FLAGS})
+if(EMSCRIPTEN)
+  string(APPEND mivo_freetype_c_flags " -msimd128 -msse2")
+endif()
+mivo_build_third_party(freetype ${MIVO_freetype_SOURCE} ${mivo_zlib_args} "-DCMAKE_C_FLAGS=${mivo_freetype_c_flags}"
+  -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
 
 # The imported targets, and the Find modules' cache variables pointing at them.
 set(lib ${MIVO_THIRD_PARTY_PREFIX}/lib/${CMAKE_STATIC_LIBRARY_PREFIX})

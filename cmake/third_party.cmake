@@ -66,11 +66,22 @@ endif()
 # static Release libraries installed into one prefix.
 set(mivo_third_party_args -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_INSTALL_PREFIX=${MIVO_THIRD_PARTY_PREFIX} -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF)
-foreach(var CMAKE_TOOLCHAIN_FILE CMAKE_MAKE_PROGRAM)
-  if(${var})
-    list(APPEND mivo_third_party_args "-D${var}=${${var}}")
+if(CMAKE_TOOLCHAIN_FILE)
+  # A relative toolchain file names one in the build folder or the source tree;
+  # the libraries' builds run elsewhere.
+  set(mivo_toolchain ${CMAKE_TOOLCHAIN_FILE})
+  if(NOT IS_ABSOLUTE ${mivo_toolchain})
+    if(EXISTS ${CMAKE_BINARY_DIR}/${mivo_toolchain})
+      set(mivo_toolchain ${CMAKE_BINARY_DIR}/${mivo_toolchain})
+    else()
+      set(mivo_toolchain ${CMAKE_SOURCE_DIR}/${mivo_toolchain})
+    endif()
   endif()
-endforeach()
+  list(APPEND mivo_third_party_args -DCMAKE_TOOLCHAIN_FILE=${mivo_toolchain})
+endif()
+if(CMAKE_MAKE_PROGRAM)
+  list(APPEND mivo_third_party_args -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM})
+endif()
 
 # Configures, builds and installs one library unless the same source was
 # already built with the same arguments (and nothing it links was rebuilt).
@@ -85,8 +96,8 @@ function(mivo_build_third_party name source)
     endif()
   endif()
   message(STATUS "Building ${name} from ${source}")
-  file(REMOVE_RECURSE ${binary})
   set(log ${MIVO_THIRD_PARTY_DIR}/${name})
+  file(REMOVE_RECURSE ${binary} ${log}-configure.log ${log}-build.log ${log}-install.log)
   execute_process(COMMAND ${CMAKE_COMMAND} ${args} OUTPUT_FILE ${log}-configure.log
     ERROR_FILE ${log}-configure.log RESULT_VARIABLE status)
   if(status EQUAL 0)

@@ -5,19 +5,20 @@
 # is ON, which it is by default when cross compiling:
 #
 #   cmake -S . -B build/mingw -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DMIVO_TESTS=OFF
-#   emcmake cmake -S . -B build/wasm -DMIVO_TESTS=OFF
+#   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/wasm -DMIVO_TESTS=OFF
 #   cmake -S . -B build/bundled -DMIVO_BUNDLED_THIRD_PARTY=ON    (native, to compare)
 #
 # It provides the imported targets Freetype::Freetype, PNG::PNG and ZLIB::ZLIB,
 # and presets the cache variables of find_package(Freetype), find_package(PNG)
 # and find_package(ZLIB) so that those find these libraries, not the system's.
+# ZLIB::ZLIB is zlib's compression core, without the gz* file functions.
 #
 # At configure time, scripts/third-party-sources unpacks the sources (apt-get
 # source, Debian's patches applied) once into build/third-party/src of the
 # source tree, shared by every toolchain; each library is then configured,
 # built and installed under <binary dir>/third-party with the same toolchain
-# file. Only the first configure of a build folder builds them (about a
-# minute); later ones reuse them unless the source, the toolchain or the flags
+# file. Only the first configure of a build folder builds them (20 seconds
+# on 15 cores); later ones reuse them unless the source, the toolchain or the flags
 # change.
 #
 # FreeType is built with CMake's defaults but without HarfBuzz, Brotli, bzip2

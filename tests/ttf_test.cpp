@@ -174,6 +174,34 @@ TEST(RecordCounts, OnlyThoseThatFitAreCounted) {
     EXPECT_EQ(platform_id(name_record_at(name, 2)), 0) << "a record past the table reads as zeros";
 }
 
+// The walker's choice between walking segments as they stand and the
+// overlap-proof walk rests on this sum; it must neither wrap at 16 bits
+// nor lose segments at the end of its vector loop.
+TEST(Format4Ranges, CodesOfEachSegmentAdded) {
+    std::vector<segment_entry> many;  // 37: several vector steps and a tail
+    for (std::uint16_t s = 0; s < 37; ++s) many.push_back({static_cast<std::uint16_t>(0x100 + 4 * s),
+                                                           static_cast<std::uint16_t>(0x102 + 4 * s), 1, {}});
+    struct {
+        const char* what;
+        std::vector<segment_entry> segments;
+        std::size_t expected;
+    } cases[] = {
+        {"sorted_with_end_segment", {{0x20, 0x7E, 1, {}}, {0xA0, 0x17F, 1, {}}, {0xFFFF, 0xFFFF, 1, {}}}, 320},
+        {"start_past_end_covers_none", {{0x50, 0x40, 1, {}}, {0x41, 0x42, 1, {}}}, 2},
+        {"whole_range_does_not_wrap", {{0x0000, 0xFFFF, 1, {}}}, 65536},
+        {"overlaps_count_twice", {{0x41, 0x5A, 1, {}}, {0x41, 0x5A, 2, {}}}, 52},
+        {"glyph_words_do_not_matter", {{0x41, 0x44, 0, {1, 2, 3, 4}}}, 4},
+        {"many_segments", many, 37 * 3},
+        {"no_segments", {}, 0},
+    };
+    for (const auto& c : cases) {
+        const byte_vector table = cmap_format4(c.segments);
+        cmap_subtable view;
+        ASSERT_TRUE(build_cmap_view(table, 0, view)) << c.what;
+        EXPECT_EQ(format4_range_codes(view), c.expected) << c.what;
+    }
+}
+
 TEST(SfntLayout, ChecksumsAndSearchFields) {
     struct {
         const char* what;

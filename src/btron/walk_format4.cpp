@@ -115,11 +115,7 @@ void map_format4(std::uint16_t zen_start, std::uint16_t zen_end, btroncmaptable&
     // The codes the segments cover, from their ranges alone: no fewer
     // than they reach. No segment is kept, so sorted fonts need no memory
     // for them.
-    std::size_t reached = 0;
-    for (std::size_t s = 0; s < count; ++s) {
-        const format4_segment seg = format4_segment_at(view, s);
-        if (seg.start <= seg.end) reached += seg.end - seg.start + 1u;
-    }
+    const std::size_t reached = format4_range_codes(view);
     const block_target full{&zen, zen_start, zen_end, row_width};
     const block_target half{&han, han_start, han_end, han_row_width};
 

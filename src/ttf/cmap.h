@@ -100,6 +100,23 @@ inline format4_segment format4_segment_at(const cmap_subtable& v, std::size_t s)
     return seg;
 }
 
+// Codes the segments' ranges [start, end] cover, each segment counted
+// alone (overlaps count twice); a segment whose start lies past its end
+// covers none. Only the two arrays are read, as plain words, so that the
+// loop runs as vector code: it visits every segment of every font.
+inline std::size_t format4_range_codes(const cmap_subtable& v) {
+    // endCode and startCode lie inside the table: the view exists only if so.
+    const std::uint8_t* ends = v.table.data() + v.endCode;
+    const std::uint8_t* starts = v.table.data() + v.startCode;
+    std::size_t codes = 0;
+    for (std::size_t s = 0; s < seg_count(v); ++s) {
+        const unsigned end = load_be16(ends + 2 * s);
+        const unsigned start = load_be16(starts + 2 * s);
+        if (start <= end) codes += end - start + 1;
+    }
+    return codes;
+}
+
 // One past the last code of the segment whose glyph can be read: codes
 // whose glyph word lies outside the table have none. At most `start`
 // when no code can be read.

@@ -1,6 +1,7 @@
 # The companion programs each have a folder of their own below src/,
 # tests/ and fuzz/; a folder is built when it holds a CMakeLists.txt.
-set(MIVO_COMPANIONS prep sheet)
+# A build may name fewer (-DMIVO_COMPANIONS=prep).
+set(MIVO_COMPANIONS prep sheet CACHE STRING "Companion programs to build")
 
 function(add_companion_subdirectories)
   foreach(companion ${MIVO_COMPANIONS})

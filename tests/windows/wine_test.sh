@@ -25,13 +25,14 @@ if [ -z "$wine" ] || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
 fi
 wineserver=$(dirname "$wine")/wineserver
 
-# The Windows build, warnings as errors, and the helper that holds a file.
+# The Windows build, warnings as errors, with the platform layer's tests
+# (GoogleTest from its Debian sources) and the helper that holds a file.
 mingw=$root/build/test-mingw
 echo "== mingw build ($mingw)" >&2
 companions=()
 [ -f "$root/cmake/third_party.cmake" ] || companions=(-DMIVO_COMPANIONS=prep)  # TEMPORARY until third-party builds land
 cmake -S "$root" -B "$mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-w64.cmake" -DMIVO_TESTS=OFF \
-    -DMIVO_WERROR=ON "${companions[@]}" >/dev/null
+    -DMIVO_WERROR=ON -DMIVO_IO_TESTS=ON "${companions[@]}" >/dev/null
 cmake --build "$mingw" -j "$(nproc)" >/dev/null
 x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O2 -Wall -Wextra -Werror \
     -o "$mingw/hold_open.exe" "$root/tests/windows/hold_open.cpp"
@@ -68,6 +69,14 @@ for program in "${programs[@]}"; do
         pass "$program.exe imports only $(tr '\n' ' ' <<<"$dlls")"
     fi
 done
+
+# --- The platform layer's own tests, the Linux build's cases. ----------
+if "$wine" "$mingw/tests/io/mivo_io_tests.exe" >"$scratch/io-tests" 2>&1; then
+    pass "platform layer: $(grep -a '^\[  PASSED  \]' "$scratch/io-tests" | tr -d '\r')"
+else
+    fail "platform layer tests under Wine"
+    grep -a -B3 -A8 'Failure\|FAILED' "$scratch/io-tests" | head -60
+fi
 
 # --- Cases run by both builds. ------------------------------------------
 # case NAME SETUP PROGRAM ARG...: makes linux/NAME and windows/NAME, runs
@@ -155,7 +164,7 @@ case_ prep-japanese japanese_font mivo-prep フォント/明朝.ttf -o フォン
 japanese_sheet() { japanese_font && "${linux_program[mivo]}" フォント/明朝.ttf >/dev/null; }
 case_ sheet-japanese japanese_sheet mivo-sheet フォント/明朝.ttf フォント/明朝.zen
 # Outputs that exist already are replaced whole.
-stale_outputs() { cp "$sample" sample.ttf && yes stale | head -c 100000 >sample.zen && echo stale >sample.han &&
+stale_outputs() { cp "$sample" sample.ttf && head -c 20000 "$sample" >sample.zen && echo stale >sample.han &&
                   echo stale >sample-bt.ttf; }
 case_ mivo-replaces stale_outputs mivo sample.ttf
 case_ prep-replaces stale_outputs mivo-prep sample.ttf
@@ -204,6 +213,23 @@ expect 'mivo.exe C:\フォント\明朝.ttf' $'* "C:\\フォント\\明朝.ttf"\
 cmp -s "$drive_c/フォント/明朝.zen" "$scratch/linux/mivo-japanese/フォント/明朝.zen" ||
     fail 'C:\フォント\明朝.zen differs from Linux'"'"'s'
 rm -rf "$drive_c/フォント"
+
+# A console shows the names: Wine gives a program a console when it runs
+# on a terminal (here script's), and turns what reaches the console into
+# the terminal's UTF-8. Its escape sequences and the terminal's own CRs
+# are dropped before comparing.
+on_console() { script -qec "$*" /dev/null | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r'; }
+expect 'a console shows the names mivo.exe prints' $'* "フォント\\明朝.ttf"\n* cmap format 4\nstatus 0' \
+    "$(cd "$scratch/windows/backslash" &&
+       on_console "'$wine' '${windows_program[mivo]}' 'フォント\\明朝.ttf'; echo status \$?")"
+# With a console for standard error only, standard output still gets
+# the UTF-8 bytes, and the console shows standard error.
+expect 'a console shows standard error while standard output goes into a file' \
+    "$(cat "$scratch/linux/prep-usage/stderr")"$'\nstatus 2' \
+    "$(cd "$scratch/windows/backslash" &&
+       on_console "'$wine' '${windows_program[mivo]}' 'フォント\\明朝.ttf' >printed; '$wine' '${windows_program[mivo-prep]}' >/dev/null; echo status \$?")"
+cmp -s <(printf '* "フォント\\明朝.ttf"\r\n* cmap format 4\r\n') "$scratch/windows/backslash/printed" ||
+    fail "standard output into a file beside a console: not the UTF-8 lines"
 
 # The font spelt in other letters: KIRI.ZEN is kiri.zen, which is the font.
 mkdir -p "$scratch/windows/letter-case"

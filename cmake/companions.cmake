@@ -1,7 +1,6 @@
 # The companion programs each have a folder of their own below src/,
 # tests/ and fuzz/; a folder is built when it holds a CMakeLists.txt.
-# A build may name fewer (-DMIVO_COMPANIONS=prep).
-set(MIVO_COMPANIONS prep sheet CACHE STRING "Companion programs to build")
+set(MIVO_COMPANIONS prep sheet)
 
 function(add_companion_subdirectories)
   foreach(companion ${MIVO_COMPANIONS})

@@ -29,10 +29,8 @@ wineserver=$(dirname "$wine")/wineserver
 # (GoogleTest from its Debian sources) and the helper that holds a file.
 mingw=$root/build/test-mingw
 echo "== mingw build ($mingw)" >&2
-companions=()
-[ -f "$root/cmake/third_party.cmake" ] || companions=(-DMIVO_COMPANIONS=prep)  # TEMPORARY until third-party builds land
 cmake -S "$root" -B "$mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-w64.cmake" -DMIVO_TESTS=OFF \
-    -DMIVO_WERROR=ON -DMIVO_IO_TESTS=ON "${companions[@]}" >/dev/null
+    -DMIVO_WERROR=ON -DMIVO_IO_TESTS=ON >/dev/null
 cmake --build "$mingw" -j "$(nproc)" >/dev/null
 x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O2 -Wall -Wextra -Werror \
     -o "$mingw/hold_open.exe" "$root/tests/windows/hold_open.cpp"
@@ -42,7 +40,6 @@ declare -A linux_program=([mivo]=$linux_build/src/mivo [mivo-prep]=$linux_build/
 declare -A windows_program=([mivo]=$mingw/src/mivo.exe [mivo-prep]=$mingw/src/prep/mivo-prep.exe
                             [mivo-sheet]=$mingw/src/sheet/mivo-sheet.exe)
 programs=(mivo mivo-prep mivo-sheet)
-[ ${#companions[@]} -eq 0 ] || programs=(mivo mivo-prep)  # TEMPORARY
 for program in "${programs[@]}"; do
     [ -x "${linux_program[$program]}" ] || { echo "FAIL: no Linux $program in $linux_build"; exit 1; }
     [ -f "${windows_program[$program]}" ] || { echo "FAIL: no $program.exe in $mingw"; exit 1; }
@@ -86,7 +83,6 @@ cases=()
 case_() {
     local name=$1 setup=$2 program=$3
     shift 3
-    [[ " ${programs[*]} " == *" $program "* ]] || return 0  # TEMPORARY
     cases+=("$name")
     local side
     for side in linux windows; do
@@ -126,35 +122,41 @@ same_case() {
     fi
 }
 
-# Each test font, linked into each case's folder under a short name.
+# Each test font, linked into each case's folder under a short name, with
+# the mode its sheet is converted in.
 sample=$root/samples/sample.ttf
-fonts=("sample=$sample"
-       "Konatu=/usr/share/fonts/truetype/konatu/Konatu.ttf"
-       "gbsn00lp=/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf"
-       "dotum=/usr/share/fonts/truetype/baekmuk/dotum.ttf"
-       "ipag=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
-       "ipam=/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"
-       "uming=/usr/share/fonts/truetype/arphic/uming.ttc"
-       "NotoSansCJK=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+fonts=("sample=$sample="
+       "Konatu=/usr/share/fonts/truetype/konatu/Konatu.ttf="
+       "gbsn00lp=/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf=-gb"
+       "dotum=/usr/share/fonts/truetype/baekmuk/dotum.ttf=-ksc"
+       "ipag=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf="
+       "ipam=/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf="
+       "uming=/usr/share/fonts/truetype/arphic/uming.ttc=-gb"
+       "NotoSansCJK=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc=")
 for entry in "${fonts[@]}"; do
-    name=${entry%%=*} path=${entry#*=}
+    IFS== read -r name path sheet_mode <<<"$entry"
     if [ ! -f "$path" ]; then
         [ -n "${CI:-}" ] && fail "$name: $path is missing" || echo "skipped: $name ($path is missing)"
         continue
     fi
     file=$name.${path##*.}
     eval "link_$name() { ln -s '$path' '$file'; }"
-    # The sheet's folder also gets the BTRON files the Linux mivo writes.
-    eval "sheet_input_$name() { ln -s '$path' '$file' && '${linux_program[mivo]}' '$file' >/dev/null || true; }"
     for mode in "" -gb -ksc -d; do
         case_ "mivo${mode}-$name" "link_$name" mivo "$file" $mode
     done
-    index=0
-    [ "${path##*.}" = ttc ] && index=1
+    index=() copy=$name-bt.ttf
+    if [ "${path##*.}" = ttc ]; then
+        index=(-i 1) copy=$name-1-bt.ttf
+        [ "$name" = NotoSansCJK ] && copy=$name-1-bt.otf
+    fi
     case_ "prep-$name" "link_$name" mivo-prep "$file"
-    case_ "prep-i$index-$name" "link_$name" mivo-prep "$file" -i "$index"
+    case_ "prep-i${index[1]:-0}-$name" "link_$name" mivo-prep "$file" -i "${index[1]:-0}"
     case_ "prep-l-$name" "link_$name" mivo-prep "$file" -l
-    [ "${path##*.}" = ttc ] || case_ "sheet-$name" "sheet_input_$name" mivo-sheet "$file"
+    # The sheets of the copy that converts, drawn from the BTRON files the
+    # Linux programs write.
+    eval "sheet_input_$name() { link_$name && '${linux_program[mivo-prep]}' '$file' ${index[*]} >/dev/null &&
+                                '${linux_program[mivo]}' '$copy' $sheet_mode >/dev/null; }"
+    case_ "sheet-$name" "sheet_input_$name" mivo-sheet "$copy"
 done
 
 # A Japanese folder and font: the printed name is the same UTF-8.
@@ -163,6 +165,11 @@ case_ mivo-japanese japanese_font mivo フォント/明朝.ttf
 case_ prep-japanese japanese_font mivo-prep フォント/明朝.ttf -o フォント/明朝のコピー.ttf
 japanese_sheet() { japanese_font && "${linux_program[mivo]}" フォント/明朝.ttf >/dev/null; }
 case_ sheet-japanese japanese_sheet mivo-sheet フォント/明朝.ttf フォント/明朝.zen
+# mivo-sheet's other lines: another glyph size, a cut-off file, a missing one.
+sample_converted() { cp "$sample" sample.ttf && "${linux_program[mivo]}" sample.ttf >/dev/null; }
+case_ sheet-size-12 sample_converted mivo-sheet sample.ttf sample.han -s 12
+cut_off_zen() { sample_converted && head -c 1000 sample.zen >cut.zen; }
+case_ sheet-faults cut_off_zen mivo-sheet sample.ttf cut.zen missing.han
 # Outputs that exist already are replaced whole.
 stale_outputs() { cp "$sample" sample.ttf && head -c 20000 "$sample" >sample.zen && echo stale >sample.han &&
                   echo stale >sample-bt.ttf; }
@@ -185,6 +192,18 @@ case_ sheet-usage : mivo-sheet
 compared=0 mismatches=0
 for name in "${cases[@]}"; do same_case "$name"; done
 pass "$compared of ${#cases[@]} runs gave the same files, lines and statuses on Windows as on Linux ($mismatches mismatches)"
+# The runs did what they are for: both sides wrote these (so equal files
+# are not two failures alike).
+for made in mivo-sample/sample.zen mivo-gb-gbsn00lp/gbsn00lp.zen mivo-ksc-dotum/dotum.zen prep-ipag/ipag-bt.ttf \
+            prep-i1-uming/uming-1-bt.ttf prep-i1-NotoSansCJK/NotoSansCJK-1-bt.otf sheet-sample/sample-bt.zen.png \
+            sheet-Konatu/Konatu-bt.han.png sheet-ipag/ipag-bt.zen.png sheet-NotoSansCJK/NotoSansCJK-1-bt.zen.png \
+            sheet-dotum/dotum-bt.zen.png sheet-uming/uming-1-bt.zen.png sheet-japanese/フォント/明朝.zen.png mivo-japanese/フォント/明朝.zen \
+            prep-japanese/フォント/明朝のコピー.ttf; do
+    [ -s "$scratch/windows/$made" ] || fail "no $made"
+done
+pngs=$(cd "$scratch/windows" && find . -name '*.png' | wc -l)
+bytes=$(cd "$scratch/windows" && find . -type f -printf '%s\n' | awk '{ n += $1 } END { print n }')
+pass "compared $bytes bytes in all, $pngs PNG pictures byte for byte"
 
 # --- Cases only Windows has. --------------------------------------------
 # run_windows FOLDER PROGRAM ARG...: prints the lines, LF ends, and the status.

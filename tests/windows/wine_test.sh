@@ -292,5 +292,41 @@ cmp -s "$held_folder/sample.han" "$scratch/linux/mivo-sample/sample.han" || fail
 leftovers=$(cd "$held_folder" && ls | grep -v -x -e sample.ttf -e sample.zen -e sample.han -e sample-bt.ttf || true)
 [ -z "$leftovers" ] && pass "held: no temporary file left" || fail "held: left $leftovers"
 
+# --- The zip, as a user unpacks it. ---------------------------------------
+echo "== scripts/package --windows" >&2
+zip=$("$root/scripts/package" --windows | tail -n 1)
+if [ ! -f "$zip" ]; then
+    fail "scripts/package --windows built no zip"
+else
+    unpacked=$scratch/zip
+    mkdir -p "$unpacked"
+    (cd "$unpacked" && unzip -q "$zip")
+    top=$unpacked/$(basename "$zip" .zip)
+    missing=()
+    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt LICENSE.txt mivo.html mivo-prep.html mivo-sheet.html; do
+        [ -s "$top/$member" ] || missing+=("$member")
+    done
+    [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
+    for text in README.txt LICENSE.txt; do
+        grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
+    done
+    grep -q '^<!DOCTYPE html>' "$top/mivo.html" || fail "mivo.html is no HTML page"
+    for program in "${programs[@]}"; do
+        dlls=$(x86_64-w64-mingw32-objdump -p "$top/$program.exe" | sed -n 's/^\s*DLL Name: //p')
+        grep -qviE "$system_dlls" <<<"$dlls" && fail "the zip's $program.exe imports more than Windows has"
+    done
+    # The zip's programs, and the Linux ones, on the sample font.
+    for side in windows linux; do
+        mkdir -p "$unpacked/$side"
+        cp "$sample" "$unpacked/$side/sample.ttf"
+    done
+    (cd "$unpacked/windows" && "$wine" "$top/mivo.exe" sample.ttf && "$wine" "$top/mivo-prep.exe" sample.ttf &&
+        "$wine" "$top/mivo-sheet.exe" sample.ttf) >/dev/null || fail "the zip's programs failed on the sample font"
+    (cd "$unpacked/linux" && "${linux_program[mivo]}" sample.ttf && "${linux_program[mivo-prep]}" sample.ttf &&
+        "${linux_program[mivo-sheet]}" sample.ttf) >/dev/null
+    diff -r "$unpacked/linux" "$unpacked/windows" >/dev/null || fail "the zip's programs: files differ from Linux's"
+    pass "$(basename "$zip") ($(stat -c %s "$zip") bytes): its programs convert, copy and draw the sample font"
+fi
+
 echo "$failures failures"
 [ "$failures" -eq 0 ]

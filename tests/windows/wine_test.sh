@@ -278,6 +278,7 @@ mkdir -p "$held_folder"
 cp "$sample" "$held_folder/sample.ttf"
 echo "an older sample.zen" >"$held_folder/sample.zen"
 echo "an older copy" >"$held_folder/sample-bt.ttf"
+echo "an older picture" >"$held_folder/sample.han.png"
 cd "$held_folder"
 expect 'mivo.exe: a target held open gives the write error' \
     $'* "sample.ttf"\n* cmap format 4\n# "sample.zen": file open error(write)\nstatus 255' \
@@ -285,11 +286,15 @@ expect 'mivo.exe: a target held open gives the write error' \
 expect 'mivo-prep.exe: a target held open gives the write error' \
     "$(sed '/^\* wrote/d' "$scratch/linux/prep-sample/stdout")"$'\n# "sample-bt.ttf": file write error\nstatus 1' \
     "$(held mivo-prep sample-bt.ttf sample.ttf)"
+sheet_lines=$(held mivo-sheet sample.han.png sample.ttf sample.han)
+expect 'mivo-sheet.exe: a target held open gives the write error' \
+    $'# "sample.han.png": file open error(write)\nstatus 1' "$(tail -n 2 <<<"$sheet_lines")"
 cd "$root"
+[ "$(cat "$held_folder/sample.han.png")" = "an older picture" ] || fail "a held picture lost its bytes"
 [ "$(cat "$held_folder/sample.zen")" = "an older sample.zen" ] && [ "$(cat "$held_folder/sample-bt.ttf")" = "an older copy" ] ||
     fail "a held target lost its bytes"
 cmp -s "$held_folder/sample.han" "$scratch/linux/mivo-sample/sample.han" || fail "held: sample.han was not written"
-leftovers=$(cd "$held_folder" && ls | grep -v -x -e sample.ttf -e sample.zen -e sample.han -e sample-bt.ttf || true)
+leftovers=$(cd "$held_folder" && ls | grep -v -x -e sample.ttf -e sample.zen -e sample.han -e sample-bt.ttf -e sample.han.png || true)
 [ -z "$leftovers" ] && pass "held: no temporary file left" || fail "held: left $leftovers"
 
 # --- The zip, as a user unpacks it. ---------------------------------------

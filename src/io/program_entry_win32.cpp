@@ -33,19 +33,6 @@ bool is_console(DWORD which) {
     return GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
-// The length of `bytes`' longest prefix that ends on a whole UTF-8
-// sequence; what follows waits for the next read.
-std::size_t whole_sequences(const std::string& bytes) {
-    const std::size_t size = bytes.size();
-    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-        const auto c = static_cast<unsigned char>(bytes[size - back]);
-        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return length > back ? size - back : size;
-    }
-    return size;
-}
-
 // Copies the program's UTF-8 lines from the pipe to the console as
 // UTF-16, which the console shows whatever its code page.
 DWORD WINAPI relay_to_console(void* parameter) {
@@ -56,7 +43,7 @@ DWORD WINAPI relay_to_console(void* parameter) {
     DWORD got = 0;
     while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) != 0 && got > 0) {
         pending.append(buffer, got);
-        const std::size_t whole = whole_sequences(pending);
+        const std::size_t whole = complete_utf8_prefix(pending);
         const std::u16string text = utf16_from_utf8(std::string_view(pending).substr(0, whole));
         const std::wstring wide(text.begin(), text.end());
         DWORD written = 0;

@@ -90,4 +90,15 @@ std::u16string utf16_from_utf8(std::string_view text) {
     return out;
 }
 
+std::size_t complete_utf8_prefix(std::string_view bytes) {
+    const std::size_t size = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto c = static_cast<std::uint8_t>(bytes[size - back]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
 }  // namespace mivo

@@ -35,7 +35,7 @@ TEST(WindowsNames, OtherSpellingsAreTheSameFile) {
     EXPECT_TRUE(is_same_file(folder.file("A LONG FONT NAME.TTF"), id));
     const std::string short_name = short_name_of(font);
     ASSERT_FALSE(short_name.empty());
-    EXPECT_NE(short_name, font);
+    if (short_name == font) GTEST_SKIP() << "the volume keeps no short names";
     EXPECT_TRUE(is_same_file(short_name, id)) << short_name;
 }
 

@@ -55,5 +55,32 @@ INSTANTIATE_TEST_SUITE_P(
                     invalid_case{"FiveByteLead", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"}),
     [](const testing::TestParamInfo<invalid_case>& info) { return info.param.name; });
 
+struct prefix_case {
+    const char* name;
+    std::string bytes;
+    std::size_t complete;
+};
+
+class CompleteUtf8Prefix : public testing::TestWithParam<prefix_case> {};
+
+// A stream read in pieces may end inside a character: that character
+// waits for the next piece; anything else goes on now.
+TEST_P(CompleteUtf8Prefix, StopsBeforeACutOffCharacter) {
+    EXPECT_EQ(complete_utf8_prefix(GetParam().bytes), GetParam().complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CompleteUtf8Prefix,
+    testing::Values(prefix_case{"Empty", "", 0}, prefix_case{"Ascii", "ab\r\n", 4},
+                    prefix_case{"WholeThreeBytes", "a\xE6\x98\x8E", 4},
+                    prefix_case{"ThreeBytesCutAfterOne", "a\xE6", 1},
+                    prefix_case{"ThreeBytesCutAfterTwo", "a\xE6\x98", 1},
+                    prefix_case{"WholeFourBytes", "\xF0\x9F\x98\x80", 4},
+                    prefix_case{"FourBytesCutAfterThree", "z\xF0\x9F\x98", 1},
+                    prefix_case{"WholeTwoBytes", "\xC3\xA9", 2}, prefix_case{"TwoBytesCut", "\xC3", 0},
+                    // Stray continuation bytes are no character to wait for.
+                    prefix_case{"StrayContinuations", "a\x80\x80\x80", 4}),
+    [](const testing::TestParamInfo<prefix_case>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace mivo

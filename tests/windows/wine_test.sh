@@ -4,8 +4,9 @@
 # folder of each build, and the folders must then hold the same bytes
 # (printed lines with CR LF on Windows, LF on Linux). Then the cases only
 # Windows has: Unicode names through the UTF-16 command line, a drive
-# letter path, a letter-case spelling of the font, a target another
-# process holds open, and the programs' import tables.
+# letter path, the console, a letter-case spelling of the font, targets
+# another process holds open; the programs' import tables, the platform
+# layer's own tests, and the zip of scripts/package --windows.
 # The wineserver stays up for the whole run and is shut down at the end.
 # Without mingw-w64 or Wine the test is skipped, unless CI is set.
 # Usage: tests/windows/wine_test.sh LINUX_BUILD_DIR

@@ -12,14 +12,20 @@
 
 namespace mivo {
 
+// An open file as the platform names it: a POSIX descriptor, or a
+// Windows HANDLE's value.
+using native_file = std::intptr_t;
+constexpr native_file no_native_file = -1;
+
 // An output file being written. Owns the temporary file until
-// commit_output_file renames it into place; otherwise it is removed when
+// commit_output_file moves it into place; otherwise it is removed when
 // the record goes.
 struct output_file {
     std::string target;
     std::string temp_path;
-    int fd = -1;
-    bool failed = false;  // a write failed: the file will not be committed
+    native_file file = no_native_file;
+    std::uint64_t append_at = 0;  // where write_output appends
+    bool failed = false;          // a write failed: the file will not be committed
 
     output_file() = default;
     output_file(const output_file&) = delete;
@@ -44,7 +50,7 @@ enum class commit_result {
     rename_failed,  // the complete file could not be put in place
 };
 
-// Closes the temporary file and renames it over the target. On any
+// Closes the temporary file and moves it over the target. On any
 // failure the temporary file is removed and the target is untouched.
 commit_result commit_output_file(output_file& out);
 

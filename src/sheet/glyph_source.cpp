@@ -4,7 +4,10 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#include "io/input_file.h"
 
 namespace mivo {
 namespace {
@@ -13,11 +16,22 @@ namespace {
 // own bitmaps for the size are taken when it has them.
 constexpr FT_Int32 load_flags = FT_LOAD_RENDER | FT_LOAD_NO_HINTING;
 
+// FreeType's reads of the font: a count of 0 asks whether the offset can
+// be sought to (0 when it can); otherwise the bytes read, 0 on a failure.
+unsigned long read_font(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    if (offset >= stream->size) return 0;
+    count = std::min(count, stream->size - offset);
+    auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
+    return read_stream_at(file, offset, {buffer, count}) ? count : 0;
+}
+
 }  // namespace
 
 glyph_source::~glyph_source() {
     if (face != nullptr) FT_Done_Face(face);
     if (library != nullptr) FT_Done_FreeType(library);
+    delete stream;
 }
 
 font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_source& out) {
@@ -25,10 +39,19 @@ font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_s
         out.library = nullptr;
         return font_open_error::not_a_font;
     }
-    const FT_Error error = FT_New_Face(out.library, path.c_str(), 0, &out.face);
-    if (error != 0) {
+    out.file = open_input_stream(path);
+    const long long size = out.file ? regular_file_size(out.file.get()) : -1;
+    if (size < 0 || static_cast<unsigned long long>(size) > ULONG_MAX) return font_open_error::unreadable;
+    out.stream = new FT_StreamRec{};
+    out.stream->size = static_cast<unsigned long>(size);
+    out.stream->descriptor.pointer = out.file.get();
+    out.stream->read = read_font;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = out.stream;
+    if (FT_Open_Face(out.library, &args, 0, &out.face) != 0) {
         out.face = nullptr;
-        return error == FT_Err_Cannot_Open_Resource ? font_open_error::unreadable : font_open_error::not_a_font;
+        return font_open_error::not_a_font;
     }
     if (FT_Set_Pixel_Sizes(out.face, 0, static_cast<FT_UInt>(glyph_px)) != 0) return font_open_error::no_size;
     out.glyph_px = glyph_px;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "io/file_handle.h"
 #include "sheet/band.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+struct FT_StreamRec_;
 
 namespace mivo {
 
@@ -19,10 +21,13 @@ enum class font_open_error {
     no_size,     // FreeType cannot scale it to the glyph size
 };
 
-// Owns the FreeType library and face.
+// Owns the FreeType library and face, and the font file FreeType reads
+// through src/io (so that any name opens, on every platform).
 struct glyph_source {
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
+    file_handle file;
+    FT_StreamRec_* stream = nullptr;
     int glyph_px = 0;
     int baseline = 0;  // from the top of the em box, in pixels
     std::uint32_t glyph_count = 0;

@@ -1,0 +1,31 @@
+// What each platform's file provides for output files: the few calls
+// that differ. output_file.cpp builds the safe write on top of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "io/output_file.h"
+
+namespace mivo {
+
+// Creates a new, empty temporary file in `target`'s folder, with the
+// permissions the target has (or a new file would get), and gives its
+// path and open file. False when it cannot be created; a file whose
+// permissions could not be set is created, but must not be committed.
+bool create_temporary_beside(const std::string& target, std::string& temp_path, native_file& file,
+                             bool& permissions_set);
+
+// Writes up to `size` bytes at `offset`; the count written, or -1.
+long long write_native_at(native_file file, std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+
+// Closes the file; false when the close reports an error.
+bool close_native(native_file file);
+
+// Moves the closed file `temp_path` over `target`, replacing it whole.
+bool replace_with(const std::string& temp_path, const std::string& target);
+
+void remove_native(const std::string& path);
+
+}  // namespace mivo

@@ -1,0 +1,23 @@
+// UTF-8 inside the programs, UTF-16 where Windows names files and hands
+// over the command line. Windows file names need not be valid UTF-16: a
+// lone surrogate is carried through as its own three bytes (the way WTF-8
+// does), so that every name that can be given can also be opened again.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mivo {
+
+std::string utf8_from_utf16(std::u16string_view text);
+
+// Invalid UTF-8 bytes each become U+FFFD; such a name names no file.
+std::u16string utf16_from_utf8(std::string_view text);
+
+// The length of `bytes`' longest prefix that does not end inside a UTF-8
+// sequence: what a reader of a stream can convert now, the rest waiting
+// for the next bytes.
+std::size_t complete_utf8_prefix(std::string_view bytes);
+
+}  // namespace mivo

@@ -1,0 +1,338 @@
+#!/usr/bin/env bash
+# Builds the Windows programs with mingw-w64 and runs them under Wine
+# against the Linux programs of the same tree: every case runs once in a
+# folder of each build, and the folders must then hold the same bytes
+# (printed lines with CR LF on Windows, LF on Linux). Then the cases only
+# Windows has: Unicode names through the UTF-16 command line, a drive
+# letter path, the console, a letter-case spelling of the font, targets
+# another process holds open; the programs' import tables, the platform
+# layer's own tests, and the zip of scripts/package --windows.
+# The wineserver stays up for the whole run and is shut down at the end.
+# Without mingw-w64 or Wine the test is skipped, unless CI is set.
+# Usage: tests/windows/wine_test.sh LINUX_BUILD_DIR
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+linux_build=$(cd "${1:?usage: $0 LINUX_BUILD_DIR}" && pwd)
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+wine=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1 || true)
+if [ -z "$wine" ] || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+    [ -n "${CI:-}" ] && { echo "FAIL: mingw-w64 or Wine is missing (scripts/install-deps test)"; exit 1; }
+    echo "skipped: mingw-w64 or Wine is not installed"
+    exit 0
+fi
+wineserver=$(dirname "$wine")/wineserver
+
+# The Windows build, warnings as errors, with the platform layer's tests
+# (GoogleTest from its Debian sources) and the helper that holds a file.
+mingw=$root/build/test-mingw
+echo "== mingw build ($mingw)" >&2
+cmake -S "$root" -B "$mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-w64.cmake" -DMIVO_TESTS=OFF \
+    -DMIVO_WERROR=ON -DMIVO_IO_TESTS=ON >/dev/null
+cmake --build "$mingw" -j "$(nproc)" >/dev/null
+x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O2 -Wall -Wextra -Werror \
+    -o "$mingw/hold_open.exe" "$root/tests/windows/hold_open.cpp"
+
+declare -A linux_program=([mivo]=$linux_build/src/mivo [mivo-prep]=$linux_build/src/prep/mivo-prep
+                          [mivo-sheet]=$linux_build/src/sheet/mivo-sheet)
+declare -A windows_program=([mivo]=$mingw/src/mivo.exe [mivo-prep]=$mingw/src/prep/mivo-prep.exe
+                            [mivo-sheet]=$mingw/src/sheet/mivo-sheet.exe)
+programs=(mivo mivo-prep mivo-sheet)
+for program in "${programs[@]}"; do
+    [ -x "${linux_program[$program]}" ] || { echo "FAIL: no Linux $program in $linux_build"; exit 1; }
+    [ -f "${windows_program[$program]}" ] || { echo "FAIL: no $program.exe in $mingw"; exit 1; }
+done
+
+export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+scratch=$root/build/wine-test
+rm -rf "$scratch"
+mkdir -p "$scratch/linux" "$scratch/windows"
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# The first start sets the prefix up.
+"$wine" "${windows_program[mivo]}" >/dev/null 2>&1 || true
+drive_c=$WINEPREFIX/drive_c
+
+# --- The import tables: only DLLs that every Windows has. ---------------
+system_dlls='^(KERNEL32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+|USER32|SHELL32|ADVAPI32|GDI32|WS2_32)\.dll$'
+for program in "${programs[@]}"; do
+    dlls=$(x86_64-w64-mingw32-objdump -p "${windows_program[$program]}" | sed -n 's/^\s*DLL Name: //p' | sort -u)
+    foreign=$(grep -viE "$system_dlls" <<<"$dlls" || true)
+    if [ -n "$foreign" ]; then
+        fail "$program.exe imports $(tr '\n' ' ' <<<"$foreign")"
+    else
+        pass "$program.exe imports only $(tr '\n' ' ' <<<"$dlls")"
+    fi
+done
+
+# --- The platform layer's own tests, the Linux build's cases. ----------
+if "$wine" "$mingw/tests/io/mivo_io_tests.exe" >"$scratch/io-tests" 2>&1; then
+    pass "platform layer: $(grep -a '^\[  PASSED  \]' "$scratch/io-tests" | tr -d '\r')"
+else
+    fail "platform layer tests under Wine"
+    grep -a -B3 -A8 'Failure\|FAILED' "$scratch/io-tests" | head -60
+fi
+
+# --- Cases run by both builds. ------------------------------------------
+# case NAME SETUP PROGRAM ARG...: makes linux/NAME and windows/NAME, runs
+# SETUP in each (a function, or :), then PROGRAM there with the ARGs;
+# stdout, stderr and the exit status are kept beside the files.
+cases=()
+case_() {
+    local name=$1 setup=$2 program=$3
+    shift 3
+    cases+=("$name")
+    local side
+    for side in linux windows; do
+        mkdir -p "$scratch/$side/$name"
+        (cd "$scratch/$side/$name" && "$setup")
+    done
+    (cd "$scratch/linux/$name" && { "${linux_program[$program]}" "$@" >stdout 2>stderr; echo $? >status; } || true)
+    (cd "$scratch/windows/$name" && { "$wine" "${windows_program[$program]}" "$@" >stdout 2>stderr; echo $? >status; } ||
+        true)
+}
+
+# The folders' files, fonts linked in left out.
+listing() { (cd "$1" && find . -type f | sort); }
+
+# same_case NAME: the two folders hold the same files with the same bytes,
+# printed text with CR LF line ends on Windows.
+same_case() {
+    local name=$1 linux=$scratch/linux/$1 windows=$scratch/windows/$1 file problems=()
+    if [ "$(listing "$linux")" != "$(listing "$windows")" ]; then
+        problems+=("files differ: $(diff <(listing "$linux") <(listing "$windows") | grep '^[<>]' | tr '\n' ' ')")
+    fi
+    while read -r file; do
+        [ -f "$windows/$file" ] || continue
+        case $file in
+        ./stdout | ./stderr)
+            cmp -s <(perl -pe 's/\n/\r\n/' "$linux/$file") "$windows/$file" || problems+=("$file differs")
+            ;;
+        *) cmp -s "$linux/$file" "$windows/$file" || problems+=("$file differs") ;;
+        esac
+    done < <(listing "$linux")
+    if [ ${#problems[@]} -eq 0 ]; then
+        compared=$((compared + 1))
+    else
+        mismatches=$((mismatches + 1))
+        fail "$name: ${problems[*]}"
+        sed -n 1,5p "$windows/stdout"
+    fi
+}
+
+# Each test font, linked into each case's folder under a short name, with
+# the mode its sheet is converted in.
+sample=$root/samples/sample.ttf
+fonts=("sample=$sample="
+       "Konatu=/usr/share/fonts/truetype/konatu/Konatu.ttf="
+       "gbsn00lp=/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf=-gb"
+       "dotum=/usr/share/fonts/truetype/baekmuk/dotum.ttf=-ksc"
+       "ipag=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf="
+       "ipam=/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf="
+       "uming=/usr/share/fonts/truetype/arphic/uming.ttc=-gb"
+       "NotoSansCJK=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc=")
+for entry in "${fonts[@]}"; do
+    IFS== read -r name path sheet_mode <<<"$entry"
+    if [ ! -f "$path" ]; then
+        [ -n "${CI:-}" ] && fail "$name: $path is missing" || echo "skipped: $name ($path is missing)"
+        continue
+    fi
+    file=$name.${path##*.}
+    eval "link_$name() { ln -s '$path' '$file'; }"
+    for mode in "" -gb -ksc -d; do
+        case_ "mivo${mode}-$name" "link_$name" mivo "$file" $mode
+    done
+    index=() copy=$name-bt.ttf
+    if [ "${path##*.}" = ttc ]; then
+        index=(-i 1) copy=$name-1-bt.ttf
+        [ "$name" = NotoSansCJK ] && copy=$name-1-bt.otf
+    fi
+    case_ "prep-$name" "link_$name" mivo-prep "$file"
+    case_ "prep-i${index[1]:-0}-$name" "link_$name" mivo-prep "$file" -i "${index[1]:-0}"
+    case_ "prep-l-$name" "link_$name" mivo-prep "$file" -l
+    # The sheets of the copy that converts, drawn from the BTRON files the
+    # Linux programs write.
+    eval "sheet_input_$name() { link_$name && '${linux_program[mivo-prep]}' '$file' ${index[*]} >/dev/null &&
+                                '${linux_program[mivo]}' '$copy' $sheet_mode >/dev/null; }"
+    case_ "sheet-$name" "sheet_input_$name" mivo-sheet "$copy"
+done
+
+# A Japanese folder and font: the printed name is the same UTF-8.
+japanese_font() { mkdir -p フォント && cp "$sample" フォント/明朝.ttf; }
+case_ mivo-japanese japanese_font mivo フォント/明朝.ttf
+case_ prep-japanese japanese_font mivo-prep フォント/明朝.ttf -o フォント/明朝のコピー.ttf
+japanese_sheet() { japanese_font && "${linux_program[mivo]}" フォント/明朝.ttf >/dev/null; }
+case_ sheet-japanese japanese_sheet mivo-sheet フォント/明朝.ttf フォント/明朝.zen
+# mivo-sheet's other lines: another glyph size, a cut-off file, a missing one.
+sample_converted() { cp "$sample" sample.ttf && "${linux_program[mivo]}" sample.ttf >/dev/null; }
+case_ sheet-size-12 sample_converted mivo-sheet sample.ttf sample.han -s 12
+cut_off_zen() { sample_converted && head -c 1000 sample.zen >cut.zen; }
+case_ sheet-faults cut_off_zen mivo-sheet sample.ttf cut.zen missing.han
+# Outputs that exist already are replaced whole.
+stale_outputs() { cp "$sample" sample.ttf && head -c 20000 "$sample" >sample.zen && echo stale >sample.han &&
+                  echo stale >sample-bt.ttf; }
+case_ mivo-replaces stale_outputs mivo sample.ttf
+case_ prep-replaces stale_outputs mivo-prep sample.ttf
+# The same-file refusal, by name and through a hard link.
+font_named_han() { cp "$sample" kiri.han; }
+case_ mivo-same-name font_named_han mivo kiri.han
+font_linked_as_zen() { cp "$sample" kiri.ttf && ln kiri.ttf kiri.zen; }
+case_ mivo-same-link font_linked_as_zen mivo kiri.ttf
+font_linked_as_copy() { cp "$sample" kiri.ttf && ln kiri.ttf kiri-bt.ttf; }
+case_ prep-same-link font_linked_as_copy mivo-prep kiri.ttf
+# A folder given as the font, and the programs' usage.
+folder() { mkdir -p fonts.d; }
+case_ mivo-folder folder mivo fonts.d
+case_ mivo-usage : mivo
+case_ prep-usage : mivo-prep
+case_ sheet-usage : mivo-sheet
+
+compared=0 mismatches=0
+for name in "${cases[@]}"; do same_case "$name"; done
+pass "$compared of ${#cases[@]} runs gave the same files, lines and statuses on Windows as on Linux ($mismatches mismatches)"
+# The runs did what they are for: both sides wrote these (so equal files
+# are not two failures alike).
+for made in mivo-sample/sample.zen mivo-gb-gbsn00lp/gbsn00lp.zen mivo-ksc-dotum/dotum.zen prep-ipag/ipag-bt.ttf \
+            prep-i1-uming/uming-1-bt.ttf prep-i1-NotoSansCJK/NotoSansCJK-1-bt.otf sheet-sample/sample-bt.zen.png \
+            sheet-Konatu/Konatu-bt.han.png sheet-ipag/ipag-bt.zen.png sheet-NotoSansCJK/NotoSansCJK-1-bt.zen.png \
+            sheet-dotum/dotum-bt.zen.png sheet-uming/uming-1-bt.zen.png sheet-japanese/フォント/明朝.zen.png mivo-japanese/フォント/明朝.zen \
+            prep-japanese/フォント/明朝のコピー.ttf; do
+    [ -s "$scratch/windows/$made" ] || fail "no $made"
+done
+pngs=$(cd "$scratch/windows" && find . -name '*.png' | wc -l)
+bytes=$(cd "$scratch/windows" && find . -type f -printf '%s\n' | awk '{ n += $1 } END { print n }')
+pass "compared $bytes bytes in all, $pngs PNG pictures byte for byte"
+
+# --- Cases only Windows has. --------------------------------------------
+# run_windows FOLDER PROGRAM ARG...: prints the lines, LF ends, and the status.
+run_windows() {
+    local folder=$1 program=$2
+    shift 2
+    (cd "$folder" && { "$wine" "${windows_program[$program]}" "$@" 2>&1; echo "status $?"; } | tr -d '\r')
+}
+expect() {
+    local what=$1 expected=$2 actual=$3
+    if [ "$expected" = "$actual" ]; then pass "$what"; else fail "$what: got"$'\n'"$actual"; fi
+}
+
+# Backslashes, and a drive letter path: C:\フォント\明朝.ttf gives C:\フォント\明朝.zen.
+mkdir -p "$scratch/windows/backslash/フォント" "$drive_c/フォント"
+cp "$sample" "$scratch/windows/backslash/フォント/明朝.ttf"
+expect 'mivo.exe フォント\明朝.ttf' $'* "フォント\\明朝.ttf"\n* cmap format 4\nstatus 0' \
+    "$(run_windows "$scratch/windows/backslash" mivo 'フォント\明朝.ttf')"
+cmp -s "$scratch/windows/backslash/フォント/明朝.zen" "$scratch/linux/mivo-japanese/フォント/明朝.zen" &&
+    cmp -s "$scratch/windows/backslash/フォント/明朝.han" "$scratch/linux/mivo-japanese/フォント/明朝.han" ||
+    fail 'mivo.exe フォント\明朝.ttf: the files differ from Linux'"'"'s'
+rm -f "$drive_c/フォント"/明朝.*
+cp "$sample" "$drive_c/フォント/明朝.ttf"
+expect 'mivo.exe C:\フォント\明朝.ttf' $'* "C:\\フォント\\明朝.ttf"\n* cmap format 4\nstatus 0' \
+    "$(run_windows "$scratch/windows" mivo 'C:\フォント\明朝.ttf')"
+cmp -s "$drive_c/フォント/明朝.zen" "$scratch/linux/mivo-japanese/フォント/明朝.zen" ||
+    fail 'C:\フォント\明朝.zen differs from Linux'"'"'s'
+rm -rf "$drive_c/フォント"
+
+# A console shows the names: Wine gives a program a console when it runs
+# on a terminal (here script's), and turns what reaches the console into
+# the terminal's UTF-8. Its escape sequences and the terminal's own CRs
+# are dropped before comparing.
+on_console() { script -qec "$*" /dev/null | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r'; }
+expect 'a console shows the names mivo.exe prints' $'* "フォント\\明朝.ttf"\n* cmap format 4\nstatus 0' \
+    "$(cd "$scratch/windows/backslash" &&
+       on_console "'$wine' '${windows_program[mivo]}' 'フォント\\明朝.ttf'; echo status \$?")"
+# With a console for standard error only, standard output still gets
+# the UTF-8 bytes, and the console shows standard error.
+expect 'a console shows standard error while standard output goes into a file' \
+    "$(cat "$scratch/linux/prep-usage/stderr")"$'\nstatus 2' \
+    "$(cd "$scratch/windows/backslash" &&
+       on_console "'$wine' '${windows_program[mivo]}' 'フォント\\明朝.ttf' >printed; '$wine' '${windows_program[mivo-prep]}' >/dev/null; echo status \$?")"
+cmp -s <(printf '* "フォント\\明朝.ttf"\r\n* cmap format 4\r\n') "$scratch/windows/backslash/printed" ||
+    fail "standard output into a file beside a console: not the UTF-8 lines"
+
+# The font spelt in other letters: KIRI.ZEN is kiri.zen, which is the font.
+mkdir -p "$scratch/windows/letter-case"
+cp "$sample" "$scratch/windows/letter-case/kiri.zen"
+expect 'mivo.exe KIRI.ZEN refuses to replace kiri.zen' \
+    $'* "KIRI.ZEN"\n* cmap format 4\n# "KIRI.zen": output would replace the font being read\nstatus 255' \
+    "$(run_windows "$scratch/windows/letter-case" mivo KIRI.ZEN)"
+cmp -s "$sample" "$scratch/windows/letter-case/kiri.zen" || fail "KIRI.ZEN: the font was changed"
+
+# A target another process holds open without sharing: the write error,
+# the old bytes kept, no temporary file left.
+# held PROGRAM TARGET ARG...: runs PROGRAM while hold_open.exe holds TARGET.
+held() {
+    local program=$1 target=$2
+    shift 2
+    rm -f ready release
+    "$wine" "$mingw/hold_open.exe" "$target" ready release &
+    local holder=$! waited=0
+    while [ ! -e ready ] && [ $waited -lt 200 ]; do sleep 0.05; waited=$((waited + 1)); done
+    { "$wine" "${windows_program[$program]}" "$@" 2>&1; echo "status $?"; } | tr -d '\r'
+    touch release
+    wait "$holder" || true
+    rm -f ready release
+}
+held_folder=$scratch/windows/held
+mkdir -p "$held_folder"
+cp "$sample" "$held_folder/sample.ttf"
+echo "an older sample.zen" >"$held_folder/sample.zen"
+echo "an older copy" >"$held_folder/sample-bt.ttf"
+echo "an older picture" >"$held_folder/sample.han.png"
+cd "$held_folder"
+expect 'mivo.exe: a target held open gives the write error' \
+    $'* "sample.ttf"\n* cmap format 4\n# "sample.zen": file open error(write)\nstatus 255' \
+    "$(held mivo sample.zen sample.ttf)"
+expect 'mivo-prep.exe: a target held open gives the write error' \
+    "$(sed '/^\* wrote/d' "$scratch/linux/prep-sample/stdout")"$'\n# "sample-bt.ttf": file write error\nstatus 1' \
+    "$(held mivo-prep sample-bt.ttf sample.ttf)"
+sheet_lines=$(held mivo-sheet sample.han.png sample.ttf sample.han)
+expect 'mivo-sheet.exe: a target held open gives the write error' \
+    $'# "sample.han.png": file open error(write)\nstatus 1' "$(tail -n 2 <<<"$sheet_lines")"
+cd "$root"
+[ "$(cat "$held_folder/sample.han.png")" = "an older picture" ] || fail "a held picture lost its bytes"
+[ "$(cat "$held_folder/sample.zen")" = "an older sample.zen" ] && [ "$(cat "$held_folder/sample-bt.ttf")" = "an older copy" ] ||
+    fail "a held target lost its bytes"
+cmp -s "$held_folder/sample.han" "$scratch/linux/mivo-sample/sample.han" || fail "held: sample.han was not written"
+leftovers=$(cd "$held_folder" && ls | grep -v -x -e sample.ttf -e sample.zen -e sample.han -e sample-bt.ttf -e sample.han.png || true)
+[ -z "$leftovers" ] && pass "held: no temporary file left" || fail "held: left $leftovers"
+
+# --- The zip, as a user unpacks it. ---------------------------------------
+echo "== scripts/package --windows" >&2
+zip=$("$root/scripts/package" --windows | tail -n 1)
+if [ ! -f "$zip" ]; then
+    fail "scripts/package --windows built no zip"
+else
+    unpacked=$scratch/zip
+    mkdir -p "$unpacked"
+    (cd "$unpacked" && unzip -q "$zip")
+    top=$unpacked/$(basename "$zip" .zip)
+    missing=()
+    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt LICENSE.txt mivo.html mivo-prep.html mivo-sheet.html; do
+        [ -s "$top/$member" ] || missing+=("$member")
+    done
+    [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
+    for text in README.txt LICENSE.txt; do
+        grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
+    done
+    grep -q '^<!DOCTYPE html>' "$top/mivo.html" || fail "mivo.html is no HTML page"
+    for program in "${programs[@]}"; do
+        dlls=$(x86_64-w64-mingw32-objdump -p "$top/$program.exe" | sed -n 's/^\s*DLL Name: //p')
+        grep -qviE "$system_dlls" <<<"$dlls" && fail "the zip's $program.exe imports more than Windows has"
+    done
+    # The zip's programs, and the Linux ones, on the sample font.
+    for side in windows linux; do
+        mkdir -p "$unpacked/$side"
+        cp "$sample" "$unpacked/$side/sample.ttf"
+    done
+    (cd "$unpacked/windows" && "$wine" "$top/mivo.exe" sample.ttf && "$wine" "$top/mivo-prep.exe" sample.ttf &&
+        "$wine" "$top/mivo-sheet.exe" sample.ttf) >/dev/null || fail "the zip's programs failed on the sample font"
+    (cd "$unpacked/linux" && "${linux_program[mivo]}" sample.ttf && "${linux_program[mivo-prep]}" sample.ttf &&
+        "${linux_program[mivo-sheet]}" sample.ttf) >/dev/null
+    diff -r "$unpacked/linux" "$unpacked/windows" >/dev/null || fail "the zip's programs: files differ from Linux's"
+    pass "$(basename "$zip") ($(stat -c %s "$zip") bytes): its programs convert, copy and draw the sample font"
+fi
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]

@@ -14,7 +14,9 @@
 namespace mivo {
 namespace {
 
-[[gnu::format(printf, 2, 3)]] void add_line(sheet_report& report, const char* format, ...) {
+// gnu_printf: with mingw-w64 the C++ runtime's printf is the C99 one
+// (%zu), not Microsoft's, which plain "printf" would check against.
+[[gnu::format(gnu_printf, 2, 3)]] void add_line(sheet_report& report, const char* format, ...) {
     va_list args, again;
     va_start(args, format);
     va_copy(again, args);

@@ -49,7 +49,7 @@ done
 export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 scratch=$root/build/wine-test
 rm -rf "$scratch"
-mkdir -p "$scratch/linux" "$scratch/windows"
+mkdir -p "$scratch/linux" "$scratch/windows" "$WINEPREFIX"
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # The first start sets the prefix up.

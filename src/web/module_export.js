@@ -1,0 +1,21 @@
+
+// mivo, mivo-prep and mivo-sheet as one module:
+//   const mivo = await createMivo();
+//   const r = mivo.run('mivo', ['font.ttf', '-gb'], { 'font.ttf': bytes });
+//   r.status, r.stdout, r.stderr, r.files: { 'font.zen': Uint8Array, ... }
+// Each run sees a folder holding just `files`; nothing carries over from one
+// run to the next. A run that traps (out of memory) leaves the module unusable:
+// make a new one.
+export async function createMivo() {
+  const module = await createMivoModule();
+  return {
+    run(program, args = [], files = {}) {
+      if (!['mivo', 'mivo-prep', 'mivo-sheet'].includes(program)) throw new Error(`no program ${program}`);
+      return module.runProgram(program, args.map(String), files);
+    },
+    // The WebAssembly memory's size in bytes: it grows and never shrinks.
+    memoryBytes() {
+      return module.memoryBytes();
+    },
+  };
+}

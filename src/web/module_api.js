@@ -144,3 +144,15 @@ Module['runProgram'] = function (program, args, files) {
 Module['memoryBytes'] = function () {
   return HEAPU8.length;
 };
+
+Module['setCharacters'] = function (layout) {
+  var capacity = 9000;
+  var at = _malloc(4 * capacity);
+  try {
+    var count = _mivo_web_set_characters(layout, at, capacity);
+    if (count < 0) return null;
+    return HEAPU32.slice(at >> 2, (at >> 2) + count);
+  } finally {
+    _free(at);
+  }
+};

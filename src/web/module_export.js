@@ -13,6 +13,12 @@ export async function createMivo() {
       if (!['mivo', 'mivo-prep', 'mivo-sheet'].includes(program)) throw new Error(`no program ${program}`);
       return module.runProgram(program, args.map(String), files);
     },
+    // The Unicode character of each cell of a block (0 where the set has
+    // none), as mivo-sheet colours them; layout 0 default .zen, 1 .han,
+    // 2 -gb .zen, 3 -ksc .zen.
+    setCharacters(layout) {
+      return module.setCharacters(layout);
+    },
     // The WebAssembly memory's size in bytes: it grows and never shrinks.
     memoryBytes() {
       return module.memoryBytes();

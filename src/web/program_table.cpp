@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "driver/run.h"
 #include "io/program_entry.h"
 #include "prep/prep_run.h"
+#include "sheet/character_set.h"
 #include "sheet/sheet_main.h"
 
 namespace {
@@ -39,4 +43,16 @@ extern "C" int mivo_web_run(const char* program, int argc, const char* const* ar
         return status;
     }
     return -1;
+}
+
+// The Unicode character of each cell of block layout `layout` (0 default
+// .zen, 1 .han, 2 -gb .zen, 3 -ksc .zen), 0 where the set has none, as
+// mivo-sheet colours its cells: written to `out`, which holds `capacity`
+// cells. Returns the block's cell count, or -1 for another layout.
+extern "C" int mivo_web_set_characters(int layout, std::uint32_t* out, int capacity) {
+    if (layout < 0 || layout >= static_cast<int>(std::size(mivo::block_layouts))) return -1;
+    const std::vector<char32_t> characters = mivo::set_characters(mivo::block_layouts[layout]);
+    const int count = static_cast<int>(characters.size());
+    for (int i = 0; i < count && i < capacity; ++i) out[i] = characters[i];
+    return count;
 }

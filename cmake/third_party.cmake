@@ -5,25 +5,28 @@
 # is ON, which it is by default when cross compiling:
 #
 #   cmake -S . -B build/mingw -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake -DMIVO_TESTS=OFF
-#   emcmake cmake -S . -B build/wasm -DMIVO_TESTS=OFF
+#   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/wasm -DMIVO_TESTS=OFF
 #   cmake -S . -B build/bundled -DMIVO_BUNDLED_THIRD_PARTY=ON    (native, to compare)
 #
 # It provides the imported targets Freetype::Freetype, PNG::PNG and ZLIB::ZLIB,
 # and presets the cache variables of find_package(Freetype), find_package(PNG)
 # and find_package(ZLIB) so that those find these libraries, not the system's.
+# ZLIB::ZLIB is zlib's compression core, without the gz* file functions.
 #
 # At configure time, scripts/third-party-sources unpacks the sources (apt-get
 # source, Debian's patches applied) once into build/third-party/src of the
 # source tree, shared by every toolchain; each library is then configured,
 # built and installed under <binary dir>/third-party with the same toolchain
-# file. Only the first configure of a build folder builds them (about a
-# minute); later ones reuse them unless the source, the toolchain or the flags
+# file. Only the first configure of a build folder builds them (20 seconds
+# on 15 cores); later ones reuse them unless the source, the toolchain or the flags
 # change.
 #
 # FreeType is built with CMake's defaults but without HarfBuzz, Brotli, bzip2
 # and PNG, with our zlib: built so natively, it draws byte for byte what the
 # system's FreeType draws, so the cross builds draw the same pictures.
 #
+# For Emscripten, FreeType is compiled with -msimd128 -msse2 (see below): the
+# program then needs a browser with WebAssembly SIMD (all current ones have it).
 # MIVO_THIRD_PARTY_C_FLAGS adds C flags to all three (e.g. -pthread for an
 # Emscripten build with threads, whose objects must all share the features).
 include_guard(GLOBAL)
@@ -63,13 +66,23 @@ endif()
 # What every library's build shares: this build's toolchain and generator,
 # static Release libraries installed into one prefix.
 set(mivo_third_party_args -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release
-  -DCMAKE_INSTALL_PREFIX=${MIVO_THIRD_PARTY_PREFIX} -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF
-  "-DCMAKE_C_FLAGS=${MIVO_THIRD_PARTY_C_FLAGS}")
-foreach(var CMAKE_TOOLCHAIN_FILE CMAKE_MAKE_PROGRAM)
-  if(${var})
-    list(APPEND mivo_third_party_args "-D${var}=${${var}}")
+  -DCMAKE_INSTALL_PREFIX=${MIVO_THIRD_PARTY_PREFIX} -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF)
+if(CMAKE_TOOLCHAIN_FILE)
+  # A relative toolchain file names one in the build folder or the source tree;
+  # the libraries' builds run elsewhere.
+  set(mivo_toolchain ${CMAKE_TOOLCHAIN_FILE})
+  if(NOT IS_ABSOLUTE ${mivo_toolchain})
+    if(EXISTS ${CMAKE_BINARY_DIR}/${mivo_toolchain})
+      set(mivo_toolchain ${CMAKE_BINARY_DIR}/${mivo_toolchain})
+    else()
+      set(mivo_toolchain ${CMAKE_SOURCE_DIR}/${mivo_toolchain})
+    endif()
   endif()
-endforeach()
+  list(APPEND mivo_third_party_args -DCMAKE_TOOLCHAIN_FILE=${mivo_toolchain})
+endif()
+if(CMAKE_MAKE_PROGRAM)
+  list(APPEND mivo_third_party_args -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM})
+endif()
 
 # Configures, builds and installs one library unless the same source was
 # already built with the same arguments (and nothing it links was rebuilt).
@@ -84,8 +97,8 @@ function(mivo_build_third_party name source)
     endif()
   endif()
   message(STATUS "Building ${name} from ${source}")
-  file(REMOVE_RECURSE ${binary})
   set(log ${MIVO_THIRD_PARTY_DIR}/${name})
+  file(REMOVE_RECURSE ${binary} ${log}-configure.log ${log}-build.log ${log}-install.log)
   execute_process(COMMAND ${CMAKE_COMMAND} ${args} OUTPUT_FILE ${log}-configure.log
     ERROR_FILE ${log}-configure.log RESULT_VARIABLE status)
   if(status EQUAL 0)
@@ -107,13 +120,21 @@ file(MAKE_DIRECTORY ${MIVO_THIRD_PARTY_DIR})
 set(mivo_zlib_library ${MIVO_THIRD_PARTY_PREFIX}/lib/${CMAKE_STATIC_LIBRARY_PREFIX}z${CMAKE_STATIC_LIBRARY_SUFFIX})
 set(mivo_zlib_args -DZLIB_LIBRARY=${mivo_zlib_library} -DZLIB_INCLUDE_DIR=${MIVO_THIRD_PARTY_PREFIX}/include)
 
-mivo_build_third_party(zlib ${mivo_root}/cmake/zlib -DZLIB_SOURCE_DIR=${MIVO_zlib_SOURCE})
+mivo_build_third_party(zlib ${mivo_root}/cmake/zlib -DZLIB_SOURCE_DIR=${MIVO_zlib_SOURCE}
+  "-DCMAKE_C_FLAGS=${MIVO_THIRD_PARTY_C_FLAGS}")
 # Hardware optimisations only speed up reading, which mivo-sheet never does.
-mivo_build_third_party(png ${MIVO_png_SOURCE} ${mivo_zlib_args} -DPNG_SHARED=OFF -DPNG_STATIC=ON
-  -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON
-  -DSKIP_INSTALL_FILES=ON)
-mivo_build_third_party(freetype ${MIVO_freetype_SOURCE} ${mivo_zlib_args} -DFT_REQUIRE_ZLIB=ON
-  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+mivo_build_third_party(png ${MIVO_png_SOURCE} ${mivo_zlib_args} "-DCMAKE_C_FLAGS=${MIVO_THIRD_PARTY_C_FLAGS}"
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+  -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON)
+# FreeType flattens curves by one method where SSE2 is (x86-64, and so the
+# native build) and by another elsewhere, which moves a few grey levels. wasm
+# SIMD gives WebAssembly SSE2, so the browser draws what the native build draws.
+set(mivo_freetype_c_flags ${MIVO_THIRD_PARTY_C_FLAGS})
+if(EMSCRIPTEN)
+  string(APPEND mivo_freetype_c_flags " -msimd128 -msse2")
+endif()
+mivo_build_third_party(freetype ${MIVO_freetype_SOURCE} ${mivo_zlib_args} "-DCMAKE_C_FLAGS=${mivo_freetype_c_flags}"
+  -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
 
 # The imported targets, and the Find modules' cache variables pointing at them.
 set(lib ${MIVO_THIRD_PARTY_PREFIX}/lib/${CMAKE_STATIC_LIBRARY_PREFIX})

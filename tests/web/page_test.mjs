@@ -228,7 +228,8 @@ describe('the page itself', () => {
     assert.equal(cancelled, 'failed');
     assert.match(await page.textContent('#log'), /^# cancelled$/m);
     assert.equal(await settle(() => page.selectOption('#mode', 'gb')), 'done');
-    assert.equal(await page.$$eval('select#face option', (o) => o.length), 10);
+    const members = Object.keys(runNative('mivo-prep', [big.name], { [big.name]: big.bytes }).files).length;
+    assert.equal(await page.$$eval('select#face option', (o) => o.length), members);
     await assertSameFiles(nativePipeline(big, 0, 'gb', true, false));
   });
 

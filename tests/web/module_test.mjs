@@ -15,7 +15,7 @@ before(async () => {
 
 after(() => {
   console.log(`# module vs native: ${tally.runs} runs, ${tally.files} files (${tally.bytes} bytes) compared, ` +
-              `${tally.mismatches} mismatches`);
+              `${tally.mismatches} mismatches; pictures with equal pixels but other bytes: ${tally.pngBytesDiffer}`);
 });
 
 function same(program, args, files) {

@@ -61,7 +61,7 @@ before(async () => {
 
 after(async () => {
   console.log(`# page vs native: ${tally.runs} conversions, ${tally.files} files compared, ${tally.mismatches} ` +
-              `mismatches; requests: page load ${requests.own}, blocked ${requests.blocked.length}, ` +
+              `mismatches, ${tally.pngBytesDiffer} pictures with equal pixels but other bytes; requests: page load ${requests.own}, blocked ${requests.blocked.length}, ` +
               `blob: ${requests.internal.length}`);
   await browser?.close();
 });

@@ -102,7 +102,7 @@ Module['runProgram'] = function (program, args, files) {
     FS.writeFile(mivoRunFolder + '/' + name, files[name]);
   }
   var before = mivoListFiles(mivoRunFolder, '', {});
-  for (var n in before) given[n] = { node: before[n], ctime: before[n].timestamp };
+  for (var n in before) given[n] = { node: before[n], timestamp: before[n].timestamp, size: before[n].usedBytes };
 
   var allocations = [];
   var argv = [program].concat(args);
@@ -121,14 +121,16 @@ Module['runProgram'] = function (program, args, files) {
     for (var a = 0; a < allocations.length; a++) _free(allocations[a]);
   }
 
-  // Written or replaced: a new name, a new node (renamed into place) or
-  // new bytes.
+  // Written or replaced: a new name, a new node (renamed into place), or
+  // a node written to (its time or size moved) with new bytes. A given file
+  // left alone is not read back.
   var written = {};
   var after = mivoListFiles(mivoRunFolder, '', {});
   for (var f in after) {
+    var old = given[f], node = after[f];
+    if (old && old.node === node && old.timestamp === node.timestamp && old.size === node.usedBytes) continue;
     var bytes = FS.readFile(mivoRunFolder + '/' + f);
-    var old = given[f];
-    if (!old || old.node !== after[f] || !mivoSameBytes(bytes, files[f])) written[f] = bytes;
+    if (!old || old.node !== node || !mivoSameBytes(bytes, files[f])) written[f] = bytes;
   }
   mivoRemoveTree(mivoRunFolder);
 

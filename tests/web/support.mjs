@@ -8,8 +8,8 @@ import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const webDir = process.env.MIVO_WEB_DIR || path.join(root, 'build/web');
-const nativeDir = process.env.MIVO_NATIVE_DIR || path.join(root, 'build/test-release');
+export const webDir = path.resolve(root, process.env.MIVO_WEB_DIR || 'build/web');
+const nativeDir = path.resolve(root, process.env.MIVO_NATIVE_DIR || 'build/test-release');
 const nativePrograms = {
   mivo: path.join(nativeDir, 'src/mivo'),
   'mivo-prep': path.join(nativeDir, 'src/prep/mivo-prep'),

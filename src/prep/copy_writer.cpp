@@ -55,7 +55,7 @@ copy_result write_copy(std::FILE* font, const font_plan& plan, output_file& out)
             sum = table_checksum(*t.built);
             if (!write_output(out, t.built->data(), t.built->size())) return copy_result::write_failed;
         } else {
-            if (!buffer) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(copy_chunk);
+            if (!buffer) buffer = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[copy_chunk]);
             if (const copy_result r = copy_table(font, t, buffer.get(), out, sum); r != copy_result::written) return r;
         }
         const std::size_t padding = (4 - t.length % 4) % 4;

@@ -17,7 +17,7 @@ bool read_exactly(std::FILE* stream, std::uint8_t* into, std::size_t size) {
 
 // Reads `size` bytes at the stream's position; empty on a short read.
 table_image read_image(std::FILE* stream, std::size_t size) {
-    table_image image{std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+    table_image image{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]), size};
     if (!read_exactly(stream, image.data.get(), size)) return {};
     return image;
 }
@@ -36,14 +36,14 @@ table_image read_directory_at(std::FILE* stream, std::uint64_t at, std::uint64_t
     const std::size_t size = num_tables(header) * directory_entry_size;
     // Refuse a directory beyond the end of the file before allocating for it.
     if (size == 0 || !fits_in_file(at + offset_table_size, size, end_of_file)) return {};
-    table_image directory{std::make_unique_for_overwrite<std::uint8_t[]>(size), size};
+    table_image directory{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]), size};
     if (!read_file_at(stream, at + offset_table_size, {directory.data.get(), size})) return {};
     return directory;
 }
 
 table_image load_table_record(std::FILE* stream, const table_record& table, std::uint64_t end_of_file) {
     if (table.length == 0 || !table_in_file(table, end_of_file)) return {};
-    table_image image{std::make_unique_for_overwrite<std::uint8_t[]>(table.length), table.length};
+    table_image image{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[table.length]), table.length};
     if (!read_file_at(stream, table.offset, {image.data.get(), image.size})) return {};
     return image;
 }

@@ -1,0 +1,91 @@
+// The browser edition against the native programs, paired run by run:
+// one conversion in a warm module (Konatu, default mode; the font handed in
+// and the files handed out included) against one native mivo process;
+// mivo-sheet in the module against native mivo-sheet (both files, 24 px);
+// and in Chromium, from choosing Konatu to both sheets drawn, against
+// native mivo plus mivo-sheet. Then the page's size.
+// Usage: node bench/web_bench.mjs NATIVE_BIN_DIR [RUNS]
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const [binDir, runsText] = process.argv.slice(2);
+const runs = Number(runsText || 40);
+const web = path.join(root, 'build/web');
+const fontPath = '/usr/share/fonts/truetype/konatu/Konatu.ttf';
+const font = new Uint8Array(fs.readFileSync(fontPath));
+const { createMivo } = await import(path.join(web, 'mivo.mjs'));
+const mivo = await createMivo();
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (start) => Number(process.hrtime.bigint() - start) / 1e6;
+function timed(action) {
+  const start = process.hrtime.bigint();
+  action();
+  return ms(start);
+}
+
+const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mivo-web-bench-'));
+fs.writeFileSync(path.join(dir, 'Konatu.ttf'), font);
+const native = (program, args) => {
+  const child = spawnSync(path.join(binDir, program), args, { cwd: dir, stdio: ['ignore', 'ignore', 'inherit'] });
+  if (child.status !== 0) throw new Error(`${program} ${args.join(' ')}: status ${child.status}`);
+};
+const converted = mivo.run('mivo', ['Konatu.ttf'], { 'Konatu.ttf': font }).files;
+const sheetFiles = { 'Konatu.ttf': font, ...converted };
+
+// Paired: native, module, native, module, ...
+function pair(count, nativeRun, moduleRun) {
+  const a = [], b = [];
+  for (let i = 0; i < count; i++) {
+    a.push(timed(nativeRun));
+    b.push(timed(moduleRun));
+  }
+  return { native: median(a), module: median(b) };
+}
+const conversion = pair(runs, () => native('src/mivo', ['Konatu.ttf']),
+                        () => mivo.run('mivo', ['Konatu.ttf'], { 'Konatu.ttf': font }));
+const sheet = pair(Math.max(5, Math.floor(runs / 4)), () => native('src/sheet/mivo-sheet', ['Konatu.ttf']),
+                   () => mivo.run('mivo-sheet', ['Konatu.ttf'], sheetFiles));
+
+// Chromium: the page from file://, every other request refused.
+const { chromium } = createRequire(path.join(root, 'web/package.json'))('playwright-core');
+const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({ executablePath, args: ['--disable-background-networking'] });
+const page = await browser.newPage();
+const pageUrl = pathToFileURL(path.join(web, 'mivo.html')).href;
+await page.route('**/*', (route) => (route.request().url().startsWith(pageUrl) ? route.continue() : route.abort()));
+const pageTimes = [], pipelineTimes = [];
+for (let i = 0; i < 6; i++) {
+  await page.goto(pageUrl);
+  const start = process.hrtime.bigint();
+  await page.setInputFiles('#font', { name: 'Konatu.ttf', mimeType: 'font/ttf', buffer: Buffer.from(font) });
+  await page.waitForFunction(() => document.body.dataset.state === 'done' &&
+    document.querySelectorAll('#sheets canvas').length === 2, null, { timeout: 60000, polling: 'raf' });
+  const took = ms(start);
+  if (i > 0) pageTimes.push(took);  // the first load warms the browser's caches
+  pipelineTimes.push(timed(() => { native('src/mivo', ['Konatu.ttf']); native('src/sheet/mivo-sheet', ['Konatu.ttf']); }));
+}
+await browser.close();
+fs.rmSync(dir, { recursive: true, force: true });
+const pageMs = median(pageTimes), pipelineMs = median(pipelineTimes);
+
+const html = fs.readFileSync(path.join(web, 'mivo.html'));
+const gzip = zlib.gzipSync(html, { level: 9 }).length;
+const row = (what, a, b, limit) => {
+  const ratio = b / a;
+  console.log(`| ${what} | ${a.toFixed(2)} ms | ${b.toFixed(2)} ms | ${ratio.toFixed(2)} | ${limit} | ${ratio <= limit ? 'met' : 'MISSED'} |`);
+};
+console.log('| Konatu.ttf | native | browser edition | ratio | at most | |');
+console.log('|---|---|---|---|---|---|');
+row(`mivo, default mode (warm module, median of ${runs} pairs)`, conversion.native, conversion.module, 2);
+row(`mivo-sheet, both files, 24 px (median of ${Math.max(5, Math.floor(runs / 4))} pairs)`, sheet.native, sheet.module, 2);
+row(`Chromium: choosing the font to both sheets drawn, vs mivo + mivo-sheet (median of ${pageTimes.length})`,
+    pipelineMs, pageMs, 3);
+console.log(`mivo.html: ${html.length} bytes (${(html.length / 1048576).toFixed(2)} MiB; at most 3 MB: ` +
+            `${html.length < 3e6 ? 'met' : 'MISSED'}), ${gzip} bytes gzipped`);

@@ -1,0 +1,27 @@
+
+// mivo, mivo-prep and mivo-sheet as one module:
+//   const mivo = await createMivo();
+//   const r = mivo.run('mivo', ['font.ttf', '-gb'], { 'font.ttf': bytes });
+//   r.status, r.stdout, r.stderr, r.files: { 'font.zen': Uint8Array, ... }
+// Each run sees a folder holding just `files`; nothing carries over from one
+// run to the next. A run that traps (out of memory) leaves the module unusable:
+// make a new one.
+export async function createMivo() {
+  const module = await createMivoModule();
+  return {
+    run(program, args = [], files = {}) {
+      if (!['mivo', 'mivo-prep', 'mivo-sheet'].includes(program)) throw new Error(`no program ${program}`);
+      return module.runProgram(program, args.map(String), files);
+    },
+    // The Unicode character of each cell of a block (0 where the set has
+    // none), as mivo-sheet colours them; layout 0 default .zen, 1 .han,
+    // 2 -gb .zen, 3 -ksc .zen.
+    setCharacters(layout) {
+      return module.setCharacters(layout);
+    },
+    // The WebAssembly memory's size in bytes: it grows and never shrinks.
+    memoryBytes() {
+      return module.memoryBytes();
+    },
+  };
+}

@@ -1,0 +1,58 @@
+// The module's one entry point: a program of the suite by name, run on the
+// files of the in-memory file system. Its output is flushed at the end so
+// that each run's stdout and stderr are complete and apart from the next's.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "driver/run.h"
+#include "io/program_entry.h"
+#include "prep/prep_run.h"
+#include "sheet/character_set.h"
+#include "sheet/sheet_main.h"
+
+namespace {
+
+struct named_program {
+    const char* name;
+    mivo::program_function function;
+};
+
+constexpr named_program programs[] = {
+    {"mivo", mivo::mivo_main},
+    {"mivo-prep", mivo::prep_main},
+    {"mivo-sheet", mivo::sheet_main},
+};
+
+}  // namespace
+
+// The program's exit status; -1 for a name the module does not hold.
+extern "C" int mivo_web_run(const char* program, int argc, const char* const* argv) {
+    for (const named_program& entry : programs) {
+        if (std::strcmp(entry.name, program) != 0) continue;
+        // Emscripten starts with a umask of 0777, which leaves new files
+        // unreadable even to MEMFS; a shell's usual one instead.
+        ::umask(022);
+        const int status = entry.function(argc, argv);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        return status;
+    }
+    return -1;
+}
+
+// The Unicode character of each cell of block layout `layout` (0 default
+// .zen, 1 .han, 2 -gb .zen, 3 -ksc .zen), 0 where the set has none, as
+// mivo-sheet colours its cells: written to `out`, which holds `capacity`
+// cells. Returns the block's cell count, or -1 for another layout.
+extern "C" int mivo_web_set_characters(int layout, std::uint32_t* out, int capacity) {
+    if (layout < 0 || layout >= static_cast<int>(std::size(mivo::block_layouts))) return -1;
+    const std::vector<char32_t> characters = mivo::set_characters(mivo::block_layouts[layout]);
+    const int count = static_cast<int>(characters.size());
+    for (int i = 0; i < count && i < capacity; ++i) out[i] = characters[i];
+    return count;
+}

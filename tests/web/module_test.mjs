@@ -1,0 +1,138 @@
+// The module against the native programs of the same build: every program,
+// mode and refusal gives the same status, the same lines and the same bytes.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { bigCollectionPath, brokenFonts, compareRun, fontAt, loadModule, realFonts, sampleFont, tally }
+  from './support.mjs';
+
+const modes = [[], ['-gb'], ['-ksc']];
+let mivo;
+
+before(async () => {
+  mivo = await loadModule();
+});
+
+after(() => {
+  console.log(`# module vs native: ${tally.runs} runs, ${tally.files} files (${tally.bytes} bytes) compared, ` +
+              `${tally.mismatches} mismatches; pictures with equal pixels but other bytes: ${tally.pngBytesDiffer}`);
+});
+
+function same(program, args, files) {
+  const { expected, found } = compareRun(mivo, program, args, files);
+  assert.deepEqual(found, [], `${program} ${args.join(' ')}`);
+  return expected;
+}
+
+function isCollection(font) {
+  return font.name.endsWith('.ttc');
+}
+
+// Converts `font` in every mode and draws each conversion's sheets.
+function convertEveryMode(font) {
+  for (const mode of modes) {
+    const converted = same('mivo', [font.name, ...mode], { [font.name]: font.bytes });
+    if (converted.status !== 0) continue;
+    same('mivo-sheet', [font.name], { [font.name]: font.bytes, ...converted.files });
+  }
+}
+
+describe('every font, every program', () => {
+  for (const font of [sampleFont(), ...realFonts()]) {
+    test(font.name, () => {
+      const files = { [font.name]: font.bytes };
+      same('mivo', [font.name, '-d'], files);
+      same('mivo-prep', [font.name, '-l'], files);
+      convertEveryMode(font);
+      const whole = same('mivo-prep', [font.name], files);
+      assert.equal(whole.status, 0);
+      const members = isCollection(font) ? [0, Object.keys(whole.files).length - 1] : [0];
+      for (const member of members) {
+        const copy = same('mivo-prep', [font.name, '-i', String(member)], files);
+        const [name, bytes] = Object.entries(copy.files)[0];
+        same('mivo', [name, '-d'], { [name]: bytes });
+        convertEveryMode({ name, bytes });
+      }
+    });
+  }
+});
+
+describe('refusals and command lines', () => {
+  test('damaged, symbol and BTRON files given as fonts', () => {
+    for (const font of brokenFonts(mivo)) {
+      const files = { [font.name]: font.bytes };
+      for (const args of [[], ['-gb']]) assert.notEqual(same('mivo', [font.name, ...args], files).status, 0);
+      same('mivo', [font.name, '-d'], files);
+      same('mivo-prep', [font.name], files);
+      same('mivo-prep', [font.name, '-l'], files);
+      same('mivo-sheet', [font.name], files);
+    }
+  });
+
+  test('usage, options and missing files', () => {
+    const sample = sampleFont();
+    const files = { [sample.name]: sample.bytes };
+    const cases = [
+      ['mivo', []], ['mivo', ['a', 'b', 'c']], ['mivo', ['missing.ttf']],
+      ['mivo-prep', []], ['mivo-prep', ['--help']], ['mivo-prep', ['--version']], ['mivo-prep', [sample.name, '-x']],
+      ['mivo-prep', [sample.name, '-o', 'out/copy.ttf']], ['mivo-prep', [sample.name, '-o', 'named.ttf']],
+      ['mivo-prep', [sample.name, '-i', '3']],
+      ['mivo-sheet', []], ['mivo-sheet', ['--help']], ['mivo-sheet', [sample.name, '-s', '7']],
+      ['mivo-sheet', [sample.name]],
+    ];
+    for (const [program, args] of cases) same(program, args, files);
+    // A font in a folder, its files written beside it.
+    same('mivo', ['fonts/sample.ttf', '-ksc'], { 'fonts/sample.ttf': sample.bytes });
+  });
+
+  test('glyph sizes and a file from another font', () => {
+    const sample = sampleFont();
+    const files = { [sample.name]: sample.bytes };
+    const converted = mivo.run('mivo', [sample.name], files).files;
+    for (const size of ['8', '13', '128']) same('mivo-sheet', [sample.name, 'sample.han', '-s', size], { ...files, ...converted });
+    const konatu = realFonts().find((f) => f.name === 'Konatu.ttf');
+    if (konatu) {
+      const other = mivo.run('mivo', [konatu.name], { [konatu.name]: konatu.bytes }).files;
+      same('mivo-sheet', [sample.name, 'Konatu.zen'], { ...files, 'Konatu.zen': other['Konatu.zen'] });
+    }
+  });
+});
+
+describe('one module, many runs', () => {
+  test('a run gives the same record again, after any other run', () => {
+    const sample = sampleFont();
+    const files = { [sample.name]: sample.bytes };
+    const first = mivo.run('mivo', [sample.name, '-d'], files);
+    mivo.run('mivo-prep', ['missing.ttf'], {});
+    mivo.run('mivo-sheet', [sample.name, '-s', '9'], files);
+    assert.deepEqual(mivo.run('mivo', [sample.name, '-d'], files), first);
+    // The folder holds only the files given: nothing of the last run stays.
+    const second = mivo.run('mivo-sheet', [sample.name], files);
+    assert.match(second.stdout, /^# no \.zen or \.han file/m);
+  });
+
+  test('the 25 MB Noto Serif CJK collection', () => {
+    const big = fontAt(bigCollectionPath);
+    if (!big) return;
+    const copy = same('mivo-prep', [big.name, '-i', '1'], { [big.name]: big.bytes });
+    const [name, bytes] = Object.entries(copy.files)[0];
+    const converted = same('mivo', [name], { [name]: bytes });
+    same('mivo-sheet', [name], { [name]: bytes, ...converted.files });
+  });
+
+  test('memory stops growing over 30 fonts in a row', () => {
+    const fonts = [fontAt(bigCollectionPath), ...realFonts(), sampleFont()].filter(Boolean);
+    const sizes = [];
+    for (let i = 0; i < 30; i++) {
+      const font = fonts[i % fonts.length];
+      const copy = mivo.run('mivo-prep', [font.name, '-i', '0'], { [font.name]: font.bytes });
+      const [name, bytes] = Object.entries(copy.files).find(([n]) => !n.endsWith('.zen')) || [font.name, font.bytes];
+      const converted = mivo.run('mivo', [name], { [name]: bytes });
+      mivo.run('mivo-sheet', [name], { [name]: bytes, ...converted.files });
+      sizes.push(mivo.memoryBytes());
+    }
+    // Every font has been through once by the end of the first round.
+    const round = Math.min(fonts.length, 30);
+    assert.equal(sizes[29], sizes[round - 1], `memory after each font: ${sizes.join(' ')}`);
+  });
+});

@@ -1,0 +1,195 @@
+// What the browser edition's tests share: the module, the native programs
+// of the same build, the fonts, and runs of either kind compared.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const webDir = path.resolve(root, process.env.MIVO_WEB_DIR || 'build/web');
+const nativeDir = path.resolve(root, process.env.MIVO_NATIVE_DIR || 'build/test-release');
+const nativePrograms = {
+  mivo: path.join(nativeDir, 'src/mivo'),
+  'mivo-prep': path.join(nativeDir, 'src/prep/mivo-prep'),
+  'mivo-sheet': path.join(nativeDir, 'src/sheet/mivo-sheet'),
+};
+
+export async function loadModule() {
+  const { createMivo } = await import(path.join(webDir, 'mivo.mjs'));
+  return createMivo();
+}
+
+// The real fonts of the suite: CI requires them, elsewhere a missing one is
+// left out.
+const realFontPaths = [
+  '/usr/share/fonts/truetype/konatu/Konatu.ttf',
+  '/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf',
+  '/usr/share/fonts/truetype/baekmuk/dotum.ttf',
+  '/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf',
+  '/usr/share/fonts/truetype/arphic/uming.ttc',
+  '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc',
+];
+export const bigCollectionPath = '/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc';
+
+export function fontAt(file) {
+  if (!fs.existsSync(file)) {
+    if (process.env.CI === 'true') throw new Error(`missing font ${file} (scripts/install-deps test)`);
+    return null;
+  }
+  return { name: path.basename(file), bytes: new Uint8Array(fs.readFileSync(file)) };
+}
+
+export function sampleFont() {
+  return fontAt(path.join(root, 'samples/sample.ttf'));
+}
+
+export function realFonts() {
+  return realFontPaths.map(fontAt).filter(Boolean);
+}
+
+// Refusals made from the sample font: cut short, its Unicode records
+// relabelled as symbol ones (3,0), and a BTRON file in a font's place.
+export function brokenFonts(module) {
+  const sample = sampleFont().bytes;
+  const symbol = sample.slice();
+  const view = new DataView(symbol.buffer);
+  const tables = view.getUint16(4);
+  for (let t = 0; t < tables; t++) {
+    const entry = 12 + 16 * t;
+    if (String.fromCharCode(...symbol.subarray(entry, entry + 4)) !== 'cmap') continue;
+    const cmap = view.getUint32(entry + 8);
+    for (let r = 0; r < view.getUint16(cmap + 2); r++) {
+      const record = cmap + 4 + 8 * r;
+      view.setUint16(record, 3);
+      view.setUint16(record + 2, 0);
+    }
+  }
+  const han = module.run('mivo', ['sample.ttf'], { 'sample.ttf': sample }).files['sample.han'];
+  return [
+    { name: 'damaged.ttf', bytes: sample.slice(0, 400) },
+    { name: 'symbol.ttf', bytes: symbol },
+    { name: 'sample.han', bytes: han },
+  ];
+}
+
+function listTree(dir, prefix = '', into = {}) {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) listTree(full, `${prefix}${entry.name}/`, into);
+    else into[prefix + entry.name] = fs.statSync(full).ino;
+  }
+  return into;
+}
+
+// One native run in a fresh folder that holds just `files`: the same
+// record as the module's run gives.
+export function runNative(program, args, files) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mivo-web-'));
+  try {
+    for (const [name, bytes] of Object.entries(files)) {
+      fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+      fs.writeFileSync(path.join(dir, name), bytes);
+    }
+    const before = listTree(dir);
+    const child = spawnSync(nativePrograms[program], args, { cwd: dir, maxBuffer: 1 << 28 });
+    if (child.error) throw child.error;
+    const written = {};
+    for (const [name, ino] of Object.entries(listTree(dir))) {
+      const bytes = new Uint8Array(fs.readFileSync(path.join(dir, name)));
+      if (before[name] !== ino || !Buffer.from(bytes).equals(Buffer.from(files[name]))) written[name] = bytes;
+    }
+    const decoder = new TextDecoder();
+    return { status: child.status, stdout: decoder.decode(child.stdout), stderr: decoder.decode(child.stderr),
+             files: written };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The differences between two runs' records, as lines; none when equal.
+export function differences(expected, actual) {
+  const found = [];
+  for (const key of ['status', 'stdout', 'stderr']) {
+    if (expected[key] !== actual[key]) {
+      found.push(`${key}: expected ${JSON.stringify(String(expected[key]).slice(0, 200))}, ` +
+                 `got ${JSON.stringify(String(actual[key]).slice(0, 200))}`);
+    }
+  }
+  const names = new Set([...Object.keys(expected.files), ...Object.keys(actual.files)]);
+  for (const name of [...names].sort()) {
+    const a = expected.files[name], b = actual.files[name];
+    if (!a || !b) found.push(`${name}: written by ${a ? 'the native program' : 'the module'} only`);
+    else if (!Buffer.from(a).equals(Buffer.from(b))) {
+      // A picture must show the same pixels; equal bytes are aimed for
+      // and counted apart.
+      if (name.endsWith('.png') && samePixels(a, b)) tally.pngBytesDiffer++;
+      else found.push(`${name}: bytes differ (${a.length} vs ${b.length})`);
+    }
+  }
+  return found;
+}
+
+// Tallies of the comparisons made, printed at the end of a test file.
+export const tally = { runs: 0, files: 0, bytes: 0, mismatches: 0, pngBytesDiffer: 0 };
+
+export function compareRun(module, program, args, files) {
+  const expected = runNative(program, args, files);
+  const actual = module.run(program, args, files);
+  const found = differences(expected, actual);
+  tally.runs++;
+  tally.files += Object.keys(expected.files).length;
+  for (const b of Object.values(expected.files)) tally.bytes += b.length;
+  if (found.length > 0) tally.mismatches++;
+  return { expected, actual, found };
+}
+
+// The pixels of a PNG of 8-bit samples (what mivo-sheet writes): width,
+// height, channels and the unfiltered rows.
+export function decodePng(bytes) {
+  const buffer = Buffer.from(bytes);
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString('latin1', at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8) throw new Error('not 8-bit samples');
+      channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[body[9]];
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = pixels.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[x - channels] : 0, b = up[x], c = x >= channels ? up[x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[x] = (line[x] + predicted) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+export function samePixels(a, b) {
+  const pa = decodePng(a), pb = decodePng(b);
+  return pa.width === pb.width && pa.height === pb.height && pa.channels === pb.channels && pa.pixels.equals(pb.pixels);
+}

@@ -1,0 +1,169 @@
+// The page's logic, apart from the page: which route a font takes, which
+// programs run with which arguments, and which files are offered. Every run
+// goes through `run(program, args, files)` of the module, so each file
+// offered is what the command-line pipeline writes:
+//   mivo FONT [MODE]                              (a font mivo converts as it stands)
+//   mivo-prep FONT [-i N], then mivo COPY [MODE]  (any other font, every collection member)
+//   then mivo-sheet on the font that was converted.
+
+export const modeArguments = { jis: [], gb: ['-gb'], ksc: ['-ksc'] };
+
+// Options of mivo-prep that the page may pass through (none yet); each is a
+// flag that goes before -i. The list is the one place to add them.
+export const prepOptions = [];
+
+// The fonts of a file as `mivo-prep FONT -l` lists them.
+export function parseFaces(listing) {
+  const faces = [];
+  let collection = false;
+  let face = null;
+  for (const line of listing.split('\n')) {
+    if (/^\* a collection of \d+ fonts$/.test(line)) collection = true;
+    const start = /^\* font (\d+)$/.exec(line);
+    if (start) {
+      face = { index: Number(start[1]), family: '', style: '', converts: false };
+      faces.push(face);
+      continue;
+    }
+    const field = /^(\w+)\t+: (.*)$/.exec(line);
+    if (!face || !field) continue;
+    if (field[1] === 'family') face.family = field[2];
+    else if (field[1] === 'style') face.style = field[2];
+    else if (field[1] === 'mivo') face.converts = field[2] === 'converts it as it is';
+  }
+  return { collection, faces };
+}
+
+// The route for one face: 'direct' (mivo reads the font itself) or 'copy'
+// (mivo-prep's copy first), with the reason the page gives for a copy.
+export function chooseRoute(fontName, fonts, face, options = []) {
+  const chosen = fonts.faces.find((f) => f.index === face);
+  if (!chosen) return { route: 'direct', reason: '' };
+  const prepArgs = [fontName, ...options, ...(fonts.collection ? ['-i', String(face)] : [])];
+  if (fonts.collection) {
+    const why = chosen.converts ? 'mivo would convert it as it stands, but reads only single fonts'
+                                : 'mivo does not convert it as it stands';
+    return { route: 'copy', prepArgs, reason: `font ${face} of a collection: ${why}, so it converts mivo-prep's copy` };
+  }
+  if (!chosen.converts) {
+    return { route: 'copy', prepArgs, reason: "mivo does not convert this font as it stands, so it converts mivo-prep's copy" };
+  }
+  if (options.length > 0) {
+    return { route: 'copy', prepArgs, reason: `mivo-prep ${options.join(' ')} was asked for, so mivo converts its copy` };
+  }
+  return { route: 'direct', reason: '' };
+}
+
+// The sheet's grid as mivo-sheet prints it, by picture name:
+// "* F.png: 94 x 84 cells of 32 px from (72, 114), 3097 x 2819 px".
+export function parseGrids(stdout) {
+  const grids = {};
+  const pattern = /^\* (.+\.png): (\d+) x (\d+) cells of (\d+) px from \((\d+), (\d+)\), (\d+) x (\d+) px$/;
+  for (const line of stdout.split('\n')) {
+    const m = pattern.exec(line);
+    if (!m) continue;
+    const [columns, lines, pitch, x, y, width, height] = m.slice(2).map(Number);
+    grids[m[1]] = { columns, lines, pitch, x, y, width, height };
+  }
+  return grids;
+}
+
+function isBtronFile(name) {
+  return /\.(zen|han)$/.test(name);
+}
+
+// Converts face `face` of a font in mode `mode`, with the runs in the order
+// the pipeline makes them. `progress(step, count, program)` is told before
+// each run. Returns what the page shows: every run (program, args, status,
+// stdout, stderr), the files offered (name -> bytes, in the order written),
+// the BTRON files with their pictures and grids, and 'done' or 'failed'.
+export function convertFont(run, font, face, mode, options = {}, progress = () => {}) {
+  const { name, bytes } = font;
+  const prepOptionArgs = options.prepOptions || [];
+  const runs = [];
+  const offered = [];
+  let count = 4;
+  const step = (program, args, files) => {
+    progress(runs.length + 1, count, program);
+    const result = run(program, args, files);
+    runs.push({ program, args, status: result.status, stdout: result.stdout, stderr: result.stderr });
+    return result;
+  };
+  const finish = (state, extra = {}) => ({ state, runs, offered, sheets: [], ...extra });
+
+  const listing = step('mivo-prep', [name, '-l'], { [name]: bytes });
+  const fonts = parseFaces(listing.stdout);
+  const route = chooseRoute(name, fonts, face, prepOptionArgs);
+  let converted = { name, bytes };
+  if (route.route === 'direct') count = 3;
+  if (route.route === 'copy') {
+    const prep = step('mivo-prep', route.prepArgs, { [name]: bytes });
+    const copies = Object.entries(prep.files);
+    for (const [copyName, copyBytes] of copies) offered.push({ name: copyName, bytes: copyBytes });
+    if (prep.status !== 0 || copies.length !== 1) return finish('failed', { fonts, route });
+    converted = { name: copies[0][0], bytes: copies[0][1] };
+  }
+
+  const conversion = step('mivo', [converted.name, ...modeArguments[mode]], { [converted.name]: converted.bytes });
+  const btron = Object.entries(conversion.files).filter(([n]) => isBtronFile(n));
+  for (const [n, b] of btron) offered.push({ name: n, bytes: b });
+  if (conversion.status !== 0) return finish('failed', { fonts, route, converted: converted.name });
+
+  const sheetFiles = { [converted.name]: converted.bytes };
+  for (const [n, b] of btron) sheetFiles[n] = b;
+  const sheet = step('mivo-sheet', [converted.name], sheetFiles);
+  const grids = parseGrids(sheet.stdout);
+  const sheets = [];
+  for (const [n, b] of btron) {
+    const png = sheet.files[`${n}.png`];
+    if (png) offered.push({ name: `${n}.png`, bytes: png });
+    sheets.push({ file: n, bytes: b, png: png || null, grid: grids[`${n}.png`] || null });
+  }
+  return { state: sheet.status === 0 ? 'done' : 'failed', runs, offered, sheets, fonts, route, converted: converted.name };
+}
+
+// The -d listing of the font that was converted (mivo lists single fonts
+// only, so a collection's is its copy's).
+export function listFont(run, font) {
+  const result = run('mivo', [font.name, '-d'], { [font.name]: font.bytes });
+  return { program: 'mivo', args: [font.name, '-d'], ...result };
+}
+
+// The block layout of a BTRON file by its size, as mivo-sheet tells them
+// apart: 0 default .zen, 1 .han, 2 -gb .zen, 3 -ksc .zen.
+const layouts = [
+  { size: 15932, first: 0x2121, rowWidth: 94, firstCell: 0x21, packed: false },
+  { size: 1040, first: 0x2121, rowWidth: 90, firstCell: 0x21, packed: false },
+  { size: 16520, first: 0x2180, rowWidth: 126, firstCell: 0x80, packed: true },
+  { size: 17780, first: 0xb780, rowWidth: 126, firstCell: 0x80, packed: true },
+];
+
+export function layoutOf(bytes) {
+  return layouts.findIndex((l) => l.size === bytes.length);
+}
+
+// What the cell at column `column`, line `line` of a sheet holds: its
+// BTRON code, its EUC code (GB2312 and KS C 5601), its index in the block and
+// its glyph index (0xFFFF: none). Null outside the set's cells.
+export function cellAt(bytes, column, line) {
+  const layout = layouts[layoutOf(bytes)];
+  if (!layout) return null;
+  let code, euc = null;
+  if (layout.packed) {
+    if (column >= 94) return null;
+    const k = line * 94 + column;
+    code = (((layout.first >> 8) + Math.floor(k / 126)) << 8) | (0x80 + (k % 126));
+    euc = ((0xa1 + line) << 8) | (0xa1 + column);
+  } else {
+    if (column >= layout.rowWidth) return null;
+    code = (((layout.first >> 8) + line) << 8) | (layout.firstCell + column);
+  }
+  const index = ((code >> 8) - (layout.first >> 8)) * layout.rowWidth + ((code & 0xff) - layout.firstCell);
+  const at = 128 + 12 + 2 * index;
+  if (index < 0 || at + 2 > bytes.length) return null;
+  return { code, euc, index, glyph: bytes[at] | (bytes[at + 1] << 8) };
+}
+
+export function hex4(n) {
+  return n.toString(16).toUpperCase().padStart(4, '0');
+}

@@ -14,9 +14,9 @@
 namespace mivo {
 namespace {
 
-// gnu_printf: with mingw-w64 the C++ runtime's printf is the C99 one
-// (%zu), not Microsoft's, which plain "printf" would check against.
-[[gnu::format(gnu_printf, 2, 3)]] void add_line(sheet_report& report, const char* format, ...) {
+// Sizes are passed as unsigned long long (%llu): mingw-w64's compiler
+// checks these formats against Microsoft's printf, which has no %zu.
+[[gnu::format(printf, 2, 3)]] void add_line(sheet_report& report, const char* format, ...) {
     va_list args, again;
     va_start(args, format);
     va_copy(again, args);
@@ -76,8 +76,9 @@ void refuse(const std::string& path, btron_file_error error, const btron_file& f
         return add_line(report, "# \"%s\": not a layout that mivo writes (codes %04X-%04X, width kind %u)", name,
                         file.first_code, file.last_code, file.width_kind);
     case btron_file_error::wrong_size:
-        return add_line(report, "# \"%s\": %zu bytes, but a %s %s file has %zu", name, file.size, file.layout->set_name,
-                        suffix_of(*file.layout), layout_file_size(*file.layout));
+        return add_line(report, "# \"%s\": %llu bytes, but a %s %s file has %llu", name,
+                        static_cast<unsigned long long>(file.size), file.layout->set_name, suffix_of(*file.layout),
+                        static_cast<unsigned long long>(layout_file_size(*file.layout)));
     case btron_file_error::damaged_block:
         return add_line(report, "# \"%s\": damaged code map block", name);
     }

@@ -90,12 +90,7 @@ class RealCopies : public testing::TestWithParam<real_font> {};
 TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
     const real_font& f = GetParam();
     REQUIRE_FONT(f.path);
-    for (const char* tool : {"/usr/bin/ots-sanitize", "/usr/bin/python3"}) {
-        if (!fs::exists(tool)) {
-            if (running_in_ci()) FAIL() << tool << " missing";
-            GTEST_SKIP() << tool << " missing";
-        }
-    }
+    REQUIRE_VALIDATORS();
     const temp_dir dir;
     const std::string base = fs::path(f.path).filename();
     fs::create_symlink(f.path, dir.path + "/" + base);
@@ -202,12 +197,7 @@ class RealWindowsForms : public testing::TestWithParam<forms_font> {};
 TEST_P(RealWindowsForms, GainOnlyTheFilledCells) {
     const forms_font& f = GetParam();
     REQUIRE_FONT(f.path);
-    for (const char* tool : {"/usr/bin/ots-sanitize", "/usr/bin/python3"}) {
-        if (!fs::exists(tool)) {
-            if (running_in_ci()) FAIL() << tool << " missing";
-            GTEST_SKIP() << tool << " missing";
-        }
-    }
+    REQUIRE_VALIDATORS();
     const temp_dir dir;
     const std::string base = fs::path(f.path).filename();
     fs::create_symlink(f.path, dir.path + "/" + base);

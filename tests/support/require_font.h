@@ -8,10 +8,19 @@
 
 #include "support/run_mivo.h"
 
-#define REQUIRE_FONT(path)                                                              \
+#define REQUIRE_FILE(what, path)                                                        \
     do {                                                                                \
         if (!std::filesystem::exists(path)) {                                           \
-            if (::mivo::test::running_in_ci()) FAIL() << "font missing: " << (path);    \
-            GTEST_SKIP() << "font missing: " << (path);                                 \
+            if (::mivo::test::running_in_ci()) FAIL() << what " missing: " << (path);   \
+            GTEST_SKIP() << what " missing: " << (path);                                \
         }                                                                               \
+    } while (false)
+
+#define REQUIRE_FONT(path) REQUIRE_FILE("font", path)
+
+// The validators a copy of a real font is checked with.
+#define REQUIRE_VALIDATORS()                                \
+    do {                                                    \
+        REQUIRE_FILE("tool", "/usr/bin/ots-sanitize");      \
+        REQUIRE_FILE("tool", "/usr/bin/python3");           \
     } while (false)

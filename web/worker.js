@@ -4,7 +4,27 @@ import { createMivo } from './mivo.mjs';
 import { convertFont, layoutOf, listFont } from './route.js';
 
 let mivo = null;
+// The module is made, and its wasm compiled, as soon as the worker starts:
+// the page loads before a font is chosen. The page hears when it is ready.
+const ready = createMivo().then((module) => {
+  mivo = module;
+  self.postMessage({ type: 'ready' });
+});
 const characters = new Map();
+
+// When each stage of a request ended, on the clock of the page's marks
+// (performance.timeOrigin differs between the page and the worker).
+let stages = [];
+function stage(label) {
+  stages.push([label, performance.timeOrigin + performance.now()]);
+}
+
+function timedRun(program, args, files) {
+  stage(`${program} ${args.slice(1).join(' ')} starts`.replace('  ', ' '));
+  const result = mivo.run(program, args, files);
+  stage(`${program} ${args.slice(1).join(' ')} ends`.replace('  ', ' '));
+  return result;
+}
 
 function charactersOf(bytes) {
   const layout = layoutOf(bytes);
@@ -15,17 +35,25 @@ function charactersOf(bytes) {
 
 self.onmessage = async (event) => {
   const request = event.data;
+  stages = [];
+  stage('request received');
   try {
-    mivo ??= await createMivo();
+    await ready;
+    stage('module ready');
+    // The page hands over the file it was given, not its bytes: the worker
+    // reads it, once, off the page's thread.
+    const font = { name: request.font.name, bytes: new Uint8Array(await request.font.file.arrayBuffer()) };
+    stage('font read');
     if (request.type === 'convert') {
       const progress = (step, count, program) => self.postMessage({ type: 'progress', id: request.id, step, count, program });
-      const result = convertFont(mivo.run, request.font, request.face, request.mode, request.options, progress);
+      const result = convertFont(timedRun, font, request.face, request.mode, request.options, progress);
       for (const sheet of result.sheets) sheet.characters = charactersOf(sheet.bytes);
       // The files move to the page rather than being copied.
+      stage('characters read');
       const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))];
-      self.postMessage({ type: 'result', id: request.id, result, memory: mivo.memoryBytes() }, transfer);
+      self.postMessage({ type: 'result', id: request.id, result, memory: mivo.memoryBytes(), stages }, transfer);
     } else if (request.type === 'listing') {
-      self.postMessage({ type: 'listing', id: request.id, result: listFont(mivo.run, request.font) });
+      self.postMessage({ type: 'listing', id: request.id, result: listFont(mivo.run, font) });
     }
   } catch (error) {
     // A trap leaves the module unusable: the page replaces the worker.

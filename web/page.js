@@ -152,7 +152,8 @@ function clearResults() {
 }
 
 function offerFile(list, name, bytes) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  const blob = new Blob([bytes], { type: 'application/octet-stream' });
+  const url = URL.createObjectURL(blob);
   page.links.push(url);
   const item = document.createElement('li');
   const link = document.createElement('a');
@@ -161,6 +162,7 @@ function offerFile(list, name, bytes) {
   link.textContent = name;
   item.append(link, ` (${bytes.length.toLocaleString('en')} bytes)`);
   list.append(item);
+  return blob;
 }
 
 async function showResult(result) {
@@ -176,7 +178,7 @@ async function showResult(result) {
     if (run.stderr) lines.push(run.stderr.replace(/\n$/, ''));
   }
   $('#log').textContent = `${lines.join('\n')}\n`;
-  for (const file of result.offered) offerFile($('#files'), file.name, file.bytes);
+  const blobs = new Map(result.offered.map((file) => [file.name, offerFile($('#files'), file.name, file.bytes)]));
   mark('lines and files shown');
   const sheetRun = result.runs.find((run) => run.program === 'mivo-sheet');
   // The pictures decode side by side.
@@ -186,8 +188,8 @@ async function showResult(result) {
     mark(`${sheet.file} drawn`);
   }));
   applyZoom($('#sheets'), $('#zoom').value);
-  const converted = result.converted && result.offered.find((f) => f.name === result.converted);
-  page.converted = converted ? { name: converted.name, file: new Blob([converted.bytes]) }
+  // The listing is of the converted font: the copy's blob, or the file picked.
+  page.converted = blobs.has(result.converted) ? { name: result.converted, file: blobs.get(result.converted) }
     : (result.converted === page.font.name ? page.font : null);
   $('#listing').disabled = !page.converted;
 }

@@ -233,6 +233,11 @@ describe('the page itself', () => {
     assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((image) => image.dataset.file)),
                      ['Konatu-bt.han', 'Konatu-bt.zen']);
     await page.screenshot({ path: path.join(webDir, 'page-windows-forms.png') });
+    // The listing is the copy's, the font that was converted.
+    assert.equal(await settle(() => page.click('button#listing')), 'done');
+    const copy = runNative('mivo-prep', ['Konatu.ttf', '--windows-forms'], { 'Konatu.ttf': konatu.bytes }).files['Konatu-bt.ttf'];
+    assert.equal(await page.textContent('#listing-text'),
+                 runNative('mivo', ['Konatu-bt.ttf', '-d'], { 'Konatu-bt.ttf': copy }).stdout);
 
     assert.equal(await settle(() => page.uncheck('input#windows-forms')), 'done');
     assert.equal(await page.textContent('#route'), '');

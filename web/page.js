@@ -12,7 +12,8 @@ const progressDelayMs = Number(new URLSearchParams(location.search).get('progres
 
 const $ = (selector) => document.querySelector(selector);
 const page = {
-  font: null,       // { name, file } as picked; the worker reads the file
+  font: null,       // { name, file, serial } as picked; the worker reads the file
+  fontSerial: 0,
   fonts: null,      // the faces of the font, from mivo-prep -l
   face: 0,
   converted: null,  // { name, file } of the font mivo converted
@@ -228,7 +229,7 @@ async function onWorkerMessage(message) {
 function takeFile(file) {
   if (!file) return;
   mark('font chosen');
-  page.font = { name: file.name, file };
+  page.font = { name: file.name, file, serial: ++page.fontSerial };
   page.face = 0;
   $('#face-place').replaceChildren();
   start();

@@ -12,6 +12,18 @@ const ready = createMivo().then((module) => {
 });
 const characters = new Map();
 
+// The page hands over the file it was given, not its bytes: the worker reads
+// it off the page's thread, once for all the runs of one picked font (the
+// page numbers them). The runs only read the bytes, and they are never
+// transferred back.
+let lastFont = null;
+async function fontOf({ name, file, serial }) {
+  if (serial !== undefined && lastFont && lastFont.serial === serial) return lastFont.font;
+  const font = { name, bytes: new Uint8Array(await file.arrayBuffer()) };
+  if (serial !== undefined) lastFont = { serial, font };
+  return font;
+}
+
 // When each stage of a request ended, on the clock of the page's marks
 // (performance.timeOrigin differs between the page and the worker).
 let stages = [];
@@ -40,17 +52,16 @@ self.onmessage = async (event) => {
   try {
     await ready;
     stage('module ready');
-    // The page hands over the file it was given, not its bytes: the worker
-    // reads it, once, off the page's thread.
-    const font = { name: request.font.name, bytes: new Uint8Array(await request.font.file.arrayBuffer()) };
+    const font = await fontOf(request.font);
     stage('font read');
     if (request.type === 'convert') {
       const progress = (step, count, program) => self.postMessage({ type: 'progress', id: request.id, step, count, program });
       const result = convertFont(timedRun, font, request.face, request.mode, request.options, progress);
       for (const sheet of result.sheets) sheet.characters = charactersOf(sheet.bytes);
-      // The files move to the page rather than being copied.
       stage('characters read');
-      const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))];
+      // The files move to the page rather than being copied (the font stays).
+      const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))]
+        .filter((buffer) => buffer !== font.bytes.buffer);
       self.postMessage({ type: 'result', id: request.id, result, memory: mivo.memoryBytes(), stages }, transfer);
     } else if (request.type === 'listing') {
       self.postMessage({ type: 'listing', id: request.id, result: listFont(mivo.run, font) });

@@ -228,6 +228,8 @@ async function onWorkerMessage(message) {
 
 function takeFile(file) {
   if (!file) return;
+  // Each picked font's marks start afresh.
+  performance.clearMarks();
   mark('font chosen');
   page.font = { name: file.name, file, serial: ++page.fontSerial };
   page.face = 0;

@@ -2,8 +2,9 @@
 // one conversion in a warm module (Konatu, default mode; the font handed in
 // and the files handed out included) against one native mivo process;
 // mivo-sheet in the module against native mivo-sheet (both files, 24 px);
-// and in Chromium, from choosing Konatu to both sheets drawn, against
-// native mivo plus mivo-sheet. Then the page's size.
+// and in Chromium, from choosing Konatu (the page loaded) to both sheets
+// drawn, against native mivo plus mivo-sheet, with the page's stages. Then
+// the page's size.
 // Usage: node bench/web_bench.mjs NATIVE_BIN_DIR [RUNS]
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -60,16 +61,25 @@ const browser = await chromium.launch({ executablePath, args: ['--disable-backgr
 const page = await browser.newPage();
 const pageUrl = pathToFileURL(path.join(web, 'mivo.html')).href;
 await page.route('**/*', (route) => (route.request().url().startsWith(pageUrl) ? route.continue() : route.abort()));
-const pageTimes = [], pipelineTimes = [];
+// Each time a fresh page, loaded and its module ready (the page is open
+// before a font is chosen), then from the file input's change to both sheets
+// drawn, by the page's own performance marks; and where that time went.
+const pageTimes = [], pipelineTimes = [], stageTimes = new Map();
 for (let i = 0; i < 6; i++) {
   await page.goto(pageUrl);
-  const start = process.hrtime.bigint();
+  await page.waitForFunction(() => document.body.dataset.module === 'ready', null, { timeout: 60000 });
   await page.setInputFiles('#font', { name: 'Konatu.ttf', mimeType: 'font/ttf', buffer: Buffer.from(font) });
   await page.waitForFunction(() => document.body.dataset.state === 'done' &&
-    document.querySelectorAll('#sheets canvas').length === 2, null, { timeout: 60000, polling: 'raf' });
-  const took = ms(start);
-  if (i > 0) pageTimes.push(took);  // the first load warms the browser's caches
+    document.querySelectorAll('#sheets img[data-file]').length === 2, null, { timeout: 60000 });
+  const marks = await page.evaluate(() => {
+    const all = performance.getEntriesByType('mark').filter((m) => m.name.startsWith('mivo: '));
+    const start = all.find((m) => m.name === 'mivo: font chosen').startTime;
+    return all.map((m) => [m.name.slice(6), m.startTime - start]).sort((a, b) => a[1] - b[1]);
+  });
   pipelineTimes.push(timed(() => { native('src/mivo', ['Konatu.ttf']); native('src/sheet/mivo-sheet', ['Konatu.ttf']); }));
+  if (i === 0) continue;  // the first load warms the browser's caches
+  pageTimes.push(Object.fromEntries(marks)['sheets drawn']);
+  for (const [label, at] of marks) stageTimes.set(label, [...(stageTimes.get(label) || []), at]);
 }
 await browser.close();
 fs.rmSync(dir, { recursive: true, force: true });
@@ -87,5 +97,7 @@ row(`mivo, default mode (warm module, median of ${runs} pairs)`, conversion.nati
 row(`mivo-sheet, both files, 24 px (median of ${Math.max(5, Math.floor(runs / 4))} pairs)`, sheet.native, sheet.module, 2);
 row(`Chromium: choosing the font to both sheets drawn, vs mivo + mivo-sheet (median of ${pageTimes.length})`,
     pipelineMs, pageMs, 3);
+console.log('\nThe page, stage by stage (ms after the file input\'s change, medians):');
+for (const [label, times] of stageTimes) console.log(`${median(times).toFixed(1).padStart(8)}  ${label}`);
 console.log(`mivo.html: ${html.length} bytes (${(html.length / 1048576).toFixed(2)} MiB; at most 3 MB: ` +
             `${html.length < 3e6 ? 'met' : 'MISSED'}), ${gzip} bytes gzipped`);

@@ -1,5 +1,6 @@
 // The page: the font, face and mode chosen, the worker that runs the
 // programs, and what they printed and wrote.
+import { prepOptions } from './route.js';
 import { applyZoom, showSheet } from './sheet_view.js';
 
 // Put in by the build step: the worker's source, module included.
@@ -11,16 +12,27 @@ const progressDelayMs = Number(new URLSearchParams(location.search).get('progres
 
 const $ = (selector) => document.querySelector(selector);
 const page = {
-  font: null,       // { name, bytes } as picked
+  font: null,       // { name, file, serial } as picked; the worker reads the file
+  fontSerial: 0,
   fonts: null,      // the faces of the font, from mivo-prep -l
   face: 0,
-  converted: null,  // { name, bytes } of the font mivo converted
+  converted: null,  // { name, file } of the font mivo converted
   worker: null,
   workerUrl: URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })),
   request: 0,
   progressTimer: 0,
   links: [],
 };
+
+// Where the time of a run goes: performance marks named "mivo: ...", the
+// worker's stages among them, read by bench/web_bench.mjs.
+function mark(label, startTime) {
+  performance.mark(`mivo: ${label}`, startTime === undefined ? undefined : { startTime });
+}
+
+function markWorkerStages(stages) {
+  for (const [label, at] of stages || []) mark(`worker: ${label}`, at - performance.timeOrigin);
+}
 
 function setState(state) {
   document.body.dataset.state = state;
@@ -39,6 +51,7 @@ function dropWorker() {
 
 function newWorker() {
   dropWorker();
+  document.body.dataset.module = 'loading';
   page.worker = new Worker(page.workerUrl);
   page.worker.onmessage = (event) => onWorkerMessage(event.data);
   page.worker.onerror = (event) => {
@@ -63,6 +76,19 @@ function mode() {
   return $('#mode').value;
 }
 
+// A checkbox in #prep-options for each of route.js's prepOptions.
+function showPrepOptions() {
+  $('#prep-options').replaceChildren(...prepOptions.map((option) => {
+    const label = document.createElement('label');
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.id = option.id;
+    box.dataset.option = option.flag;
+    label.append(box, ` ${option.label}`);
+    return label;
+  }));
+}
+
 // mivo-prep's options from their controls in #prep-options, in the order
 // of route.js's prepOptions.
 function chosenPrepOptions() {
@@ -81,6 +107,7 @@ function start() {
   page.progressTimer = setTimeout(() => { $('#progress').hidden = false; }, progressDelayMs);
   worker().postMessage({ type: 'convert', id, font: page.font, face: page.face, mode: mode(),
                             options: { prepOptions: chosenPrepOptions() } });
+  mark('request posted');
 }
 
 function showFaces(fonts) {
@@ -122,10 +149,12 @@ function clearResults() {
   $('#route').textContent = '';
   $('#listing-text').textContent = '';
   $('#listing-file').hidden = true;
+  $('#cell-info').value = 'Point at a cell, or tap it.';
 }
 
 function offerFile(list, name, bytes) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  const blob = new Blob([bytes], { type: 'application/octet-stream' });
+  const url = URL.createObjectURL(blob);
   page.links.push(url);
   const item = document.createElement('li');
   const link = document.createElement('a');
@@ -134,6 +163,7 @@ function offerFile(list, name, bytes) {
   link.textContent = name;
   item.append(link, ` (${bytes.length.toLocaleString('en')} bytes)`);
   list.append(item);
+  return blob;
 }
 
 async function showResult(result) {
@@ -149,26 +179,37 @@ async function showResult(result) {
     if (run.stderr) lines.push(run.stderr.replace(/\n$/, ''));
   }
   $('#log').textContent = `${lines.join('\n')}\n`;
-  for (const file of result.offered) offerFile($('#files'), file.name, file.bytes);
+  const blobs = new Map(result.offered.map((file) => [file.name, offerFile($('#files'), file.name, file.bytes)]));
+  mark('lines and files shown');
   const sheetRun = result.runs.find((run) => run.program === 'mivo-sheet');
-  for (const sheet of result.sheets) {
+  // The pictures decode side by side.
+  await Promise.all(result.sheets.map(async (sheet) => {
     const counts = sheetRun && sheetRun.stdout.split('\n').find((line) => line.startsWith(`* ${sheet.file}: `));
-    await showSheet($('#sheets'), sheet, counts ? counts.slice(2) : sheet.file, $('#cell-info'));
-  }
+    await showSheet($('#sheets'), sheet, counts ? counts.slice(2) : sheet.file, $('#cell-info'), page.links);
+    mark(`${sheet.file} drawn`);
+  }));
   applyZoom($('#sheets'), $('#zoom').value);
-  const converted = result.converted && result.offered.find((f) => f.name === result.converted);
-  page.converted = converted || (result.converted === page.font.name ? page.font : null);
+  // The listing is of the converted font: the copy's blob, or the file picked.
+  page.converted = blobs.has(result.converted) ? { name: result.converted, file: blobs.get(result.converted) }
+    : (result.converted === page.font.name ? page.font : null);
   $('#listing').disabled = !page.converted;
 }
 
 async function onWorkerMessage(message) {
+  if (message.type === 'ready') {
+    document.body.dataset.module = 'ready';
+    return;
+  }
   if (message.id !== page.request) return;
   if (message.type === 'progress') {
     $('#progress-text').textContent = `step ${message.step} of ${message.count}: ${message.program}`;
   } else if (message.type === 'result') {
+    mark('result received');
+    markWorkerStages(message.stages);
     clearTimeout(page.progressTimer);
     $('#progress').hidden = true;
     await showResult(message.result);
+    mark('sheets drawn');
     if (message.id === page.request) setState(message.result.state);
   } else if (message.type === 'listing') {
     const { result } = message;
@@ -185,9 +226,12 @@ async function onWorkerMessage(message) {
   }
 }
 
-async function takeFile(file) {
+function takeFile(file) {
   if (!file) return;
-  page.font = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+  // Each picked font's marks start afresh.
+  performance.clearMarks();
+  mark('font chosen');
+  page.font = { name: file.name, file, serial: ++page.fontSerial };
   page.face = 0;
   $('#face-place').replaceChildren();
   start();
@@ -207,6 +251,7 @@ function cancel() {
   fail('# cancelled');
 }
 
+showPrepOptions();
 $('#font').addEventListener('change', () => takeFile($('#font').files[0]));
 $('#mode').addEventListener('change', start);
 $('#prep-options').addEventListener('change', start);

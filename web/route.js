@@ -8,9 +8,13 @@
 
 export const modeArguments = { jis: [], gb: ['-gb'], ksc: ['-ksc'] };
 
-// Options of mivo-prep that the page may pass through (none yet); each is a
-// flag that goes before -i. The list is the one place to add them.
-export const prepOptions = [];
+// Options of mivo-prep that the page passes through, each a flag with its
+// checkbox (input#ID in #prep-options); they follow -i, as in mivo-prep's
+// usage. The list is the one place to add them.
+export const prepOptions = [
+  { flag: '--windows-forms', id: 'windows-forms',
+    label: 'Fill the characters the font has only under their Windows forms (mivo-prep --windows-forms)' },
+];
 
 // The fonts of a file as `mivo-prep FONT -l` lists them.
 export function parseFaces(listing) {
@@ -39,7 +43,7 @@ export function parseFaces(listing) {
 export function chooseRoute(fontName, fonts, face, options = []) {
   const chosen = fonts.faces.find((f) => f.index === face);
   if (!chosen) return { route: 'direct', reason: '' };
-  const prepArgs = [fontName, ...options, ...(fonts.collection ? ['-i', String(face)] : [])];
+  const prepArgs = [fontName, ...(fonts.collection ? ['-i', String(face)] : []), ...options];
   if (fonts.collection) {
     const why = chosen.converts ? 'mivo would convert it as it stands, but reads only single fonts'
                                 : 'mivo does not convert it as it stands';

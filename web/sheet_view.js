@@ -1,4 +1,4 @@
-// The sheets: each BTRON file's picture on a canvas, zoomed by CSS, and what
+// The sheets: each BTRON file's picture, mivo-sheet's PNG, zoomed by CSS, and what
 // the cell under the pointer holds.
 import { cellAt, hex4 } from './route.js';
 
@@ -16,38 +16,42 @@ export function describeCell(sheet, x, y) {
   return `${sheet.file}: code ${code} · ${character} · ${glyph}`;
 }
 
-export async function showSheet(container, sheet, caption, info) {
+// The picture is an <img> of the PNG's blob: URL, decoded by the browser
+// off the main thread, rather than decoded and copied onto a canvas. The
+// URL is pushed onto `urls`, for the page to revoke.
+export async function showSheet(container, sheet, caption, info, urls) {
   const figure = document.createElement('figure');
   const title = document.createElement('figcaption');
   title.textContent = caption;
   const frame = document.createElement('div');
   frame.className = 'sheet-frame';
-  const canvas = document.createElement('canvas');
-  canvas.dataset.file = sheet.file;
-  frame.append(canvas);
+  const image = document.createElement('img');
+  image.dataset.file = sheet.file;
+  image.alt = `the sheet of ${sheet.file}`;
+  frame.append(image);
   figure.append(title, frame);
   container.append(figure);
-  if (!sheet.png) return canvas;
-  const picture = await createImageBitmap(new Blob([sheet.png], { type: 'image/png' }));
-  canvas.width = picture.width;
-  canvas.height = picture.height;
-  canvas.getContext('2d').drawImage(picture, 0, 0);
-  picture.close();
+  if (!sheet.png) return image;
+  const url = URL.createObjectURL(new Blob([sheet.png], { type: 'image/png' }));
+  urls.push(url);
+  image.src = url;
+  // A picture dropped before it decoded (a new run began) rejects: no matter.
+  await image.decode().catch(() => {});
   sheet.euc = sheet.bytes.length !== 15932 && sheet.bytes.length !== 1040;
   const point = (event) => {
-    const box = canvas.getBoundingClientRect();
-    const x = ((event.clientX - box.left) * canvas.width) / box.width;
-    const y = ((event.clientY - box.top) * canvas.height) / box.height;
+    const box = image.getBoundingClientRect();
+    const x = ((event.clientX - box.left) * image.naturalWidth) / box.width;
+    const y = ((event.clientY - box.top) * image.naturalHeight) / box.height;
     info.value = describeCell(sheet, x, y) || `${sheet.file}: outside the cells`;
   };
-  canvas.addEventListener('pointermove', point);
-  canvas.addEventListener('click', point);
-  return canvas;
+  image.addEventListener('pointermove', point);
+  image.addEventListener('click', point);
+  return image;
 }
 
 export function applyZoom(container, zoom) {
   container.classList.toggle('fit', zoom === 'fit');
-  for (const canvas of container.querySelectorAll('canvas')) {
-    canvas.style.width = zoom === 'fit' ? '' : `${canvas.width * Number(zoom)}px`;
+  for (const image of container.querySelectorAll('img[data-file]')) {
+    image.style.width = zoom === 'fit' ? '' : `${image.naturalWidth * Number(zoom)}px`;
   }
 }

@@ -4,7 +4,39 @@ import { createMivo } from './mivo.mjs';
 import { convertFont, layoutOf, listFont } from './route.js';
 
 let mivo = null;
+// The module is made, and its wasm compiled, as soon as the worker starts:
+// the page loads before a font is chosen. The page hears when it is ready.
+const ready = createMivo().then((module) => {
+  mivo = module;
+  self.postMessage({ type: 'ready' });
+});
 const characters = new Map();
+
+// The page hands over the file it was given, not its bytes: the worker reads
+// it off the page's thread, once for all the runs of one picked font (the
+// page numbers them). The runs only read the bytes, and they are never
+// transferred back.
+let lastFont = null;
+async function fontOf({ name, file, serial }) {
+  if (serial !== undefined && lastFont && lastFont.serial === serial) return lastFont.font;
+  const font = { name, bytes: new Uint8Array(await file.arrayBuffer()) };
+  if (serial !== undefined) lastFont = { serial, font };
+  return font;
+}
+
+// When each stage of a request ended, on the clock of the page's marks
+// (performance.timeOrigin differs between the page and the worker).
+let stages = [];
+function stage(label) {
+  stages.push([label, performance.timeOrigin + performance.now()]);
+}
+
+function timedRun(program, args, files) {
+  stage(`${program} ${args.slice(1).join(' ')} starts`.replace('  ', ' '));
+  const result = mivo.run(program, args, files);
+  stage(`${program} ${args.slice(1).join(' ')} ends`.replace('  ', ' '));
+  return result;
+}
 
 function charactersOf(bytes) {
   const layout = layoutOf(bytes);
@@ -15,17 +47,24 @@ function charactersOf(bytes) {
 
 self.onmessage = async (event) => {
   const request = event.data;
+  stages = [];
+  stage('request received');
   try {
-    mivo ??= await createMivo();
+    await ready;
+    stage('module ready');
+    const font = await fontOf(request.font);
+    stage('font read');
     if (request.type === 'convert') {
       const progress = (step, count, program) => self.postMessage({ type: 'progress', id: request.id, step, count, program });
-      const result = convertFont(mivo.run, request.font, request.face, request.mode, request.options, progress);
+      const result = convertFont(timedRun, font, request.face, request.mode, request.options, progress);
       for (const sheet of result.sheets) sheet.characters = charactersOf(sheet.bytes);
-      // The files move to the page rather than being copied.
-      const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))];
-      self.postMessage({ type: 'result', id: request.id, result, memory: mivo.memoryBytes() }, transfer);
+      stage('characters read');
+      // The files move to the page rather than being copied (the font stays).
+      const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))]
+        .filter((buffer) => buffer !== font.bytes.buffer);
+      self.postMessage({ type: 'result', id: request.id, result, memory: mivo.memoryBytes(), stages }, transfer);
     } else if (request.type === 'listing') {
-      self.postMessage({ type: 'listing', id: request.id, result: listFont(mivo.run, request.font) });
+      self.postMessage({ type: 'listing', id: request.id, result: listFont(mivo.run, font) });
     }
   } catch (error) {
     // A trap leaves the module unusable: the page replaces the worker.

@@ -97,11 +97,12 @@ function offeredFiles() {
 }
 
 // The files the command-line pipeline writes for the same choice.
-function nativePipeline(font, face, mode, collection, direct) {
+function nativePipeline(font, face, mode, collection, direct, options = []) {
   const files = {};
   let converted = font;
   if (!direct) {
-    const prep = runNative('mivo-prep', [font.name, ...(collection ? ['-i', String(face)] : [])], { [font.name]: font.bytes });
+    const prepArgs = [font.name, ...(collection ? ['-i', String(face)] : []), ...options];
+    const prep = runNative('mivo-prep', prepArgs, { [font.name]: font.bytes });
     const [name, bytes] = Object.entries(prep.files)[0];
     files[name] = bytes;
     converted = { name, bytes };
@@ -152,7 +153,7 @@ describe('conversions offer the native pipeline\'s files', () => {
       for (const mode of ['jis', 'gb', 'ksc']) {
         if (mode !== 'jis') assert.equal(await settle(() => page.selectOption('#mode', mode)), 'done');
         await assertSameFiles(nativePipeline(font, c.face, mode, c.collection, c.direct));
-        const sheets = await page.$$eval('#sheets canvas', (all) => all.map((canvas) => canvas.dataset.file));
+        const sheets = await page.$$eval('#sheets img[data-file]', (all) => all.map((image) => image.dataset.file));
         const base = c.direct ? font.name.replace(/\.[^.]*$/, '') : (c.collection ? `uming-${c.face}-bt` : 'ipag-bt');
         assert.deepEqual(sheets, mode === 'jis' ? [`${base}.han`, `${base}.zen`] : [`${base}.zen`]);
       }
@@ -178,8 +179,13 @@ describe('the page itself', () => {
     assert.notEqual(zen[140 + 2 * index] | (zen[141 + 2 * index] << 8), 0xffff);
     const grid = /sample\.zen\.png: 94 x 84 cells of (\d+) px from \((\d+), (\d+)\)/.exec(await page.textContent('#log'));
     const [pitch, x0, y0] = grid.slice(1).map(Number);
-    const cellInk = (column, line) => page.$eval('canvas[data-file="sample.zen"]', (canvas, box) => {
-      const data = canvas.getContext('2d').getImageData(box.x + 2, box.y + 2, box.size - 4, box.size - 4).data;
+    const cellInk = (column, line) => page.$eval('img[data-file="sample.zen"]', (image, box) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = box.size - 4;
+      canvas.height = box.size - 4;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, -(box.x + 2), -(box.y + 2));
+      const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
       let ink = 0;
       for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 3 * 100) ink++;
       return ink;
@@ -188,10 +194,10 @@ describe('the page itself', () => {
     assert.equal(await cellInk(0x7e - 0x21, 0x74 - 0x21), 0, 'the last cell, without a glyph, has none');
 
     await page.selectOption('#zoom', '1');
-    const canvas = await page.$('canvas[data-file="sample.zen"]');
-    await canvas.scrollIntoViewIfNeeded();
-    const box = await canvas.boundingBox();
-    const scale = box.width / (await canvas.evaluate((c) => c.width));
+    const image = await page.$('img[data-file="sample.zen"]');
+    await image.scrollIntoViewIfNeeded();
+    const box = await image.boundingBox();
+    const scale = box.width / (await image.evaluate((i) => i.naturalWidth));
     await page.mouse.move(box.x + (x0 + (0x30 - 0x21 + 0.5) * pitch) * scale, box.y + (y0 + 2.5 * pitch) * scale);
     assert.match(await page.textContent('#cell-info'), /code 2330 · U\+FF10 ０ · glyph \d+/);
     await page.screenshot({ path: path.join(webDir, 'page.png') });
@@ -206,12 +212,45 @@ describe('the page itself', () => {
     assert.equal(await page.textContent('#listing-text'), expected);
   });
 
+  test('the Windows forms box converts mivo-prep --windows-forms\'s copy, and unticked the font again', async () => {
+    const konatu = fontAt('/usr/share/fonts/truetype/konatu/Konatu.ttf');
+    if (!konatu) return;
+    const sheetLine = /^\* Konatu(-bt)?\.zen: 2142 ‖ U\+2016 has no glyph; the font has its Windows form U\+2225 /m;
+    const fillLine = /^\* mapped U\+2016 to the glyph of U\+2225 \(its Windows form\)$/m;
+    await page.selectOption('#mode', 'jis');
+    assert.equal(await page.isChecked('input#windows-forms'), false);
+    assert.equal(await pick(konatu), 'done');
+    assert.equal(await page.textContent('#route'), '');
+    assert.match(await page.textContent('#log'), sheetLine);
+
+    assert.equal(await settle(() => page.check('input#windows-forms')), 'done');
+    assert.match(await page.textContent('#route'), /mivo-prep --windows-forms was asked for/);
+    const log = await page.textContent('#log');
+    assert.match(log, /^\$ mivo-prep Konatu\.ttf --windows-forms$/m);
+    assert.match(log, fillLine);
+    assert.doesNotMatch(log, sheetLine);
+    await assertSameFiles(nativePipeline(konatu, 0, 'jis', false, false, ['--windows-forms']));
+    assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((image) => image.dataset.file)),
+                     ['Konatu-bt.han', 'Konatu-bt.zen']);
+    await page.screenshot({ path: path.join(webDir, 'page-windows-forms.png') });
+    // The listing is the copy's, the font that was converted.
+    assert.equal(await settle(() => page.click('button#listing')), 'done');
+    const copy = runNative('mivo-prep', ['Konatu.ttf', '--windows-forms'], { 'Konatu.ttf': konatu.bytes }).files['Konatu-bt.ttf'];
+    assert.equal(await page.textContent('#listing-text'),
+                 runNative('mivo', ['Konatu-bt.ttf', '-d'], { 'Konatu-bt.ttf': copy }).stdout);
+
+    assert.equal(await settle(() => page.uncheck('input#windows-forms')), 'done');
+    assert.equal(await page.textContent('#route'), '');
+    assert.match(await page.textContent('#log'), sheetLine);
+    await assertSameFiles(nativePipeline(konatu, 0, 'jis', false, true));
+  });
+
   test('refused files show the programs\' own line and leave the page usable', async () => {
     const mivo = await loadModule();
     for (const font of brokenFonts(mivo)) {
       assert.equal(await pick(font), 'failed', font.name);
       assert.match(await page.textContent('#log'), /^# /m, font.name);
-      assert.equal(await page.$$eval('#sheets canvas', (all) => all.length), 0);
+      assert.equal(await page.$$eval('#sheets [data-file]', (all) => all.length), 0);
     }
     assert.equal(await pick(sampleFont()), 'done');
   });

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 
-import { cellAt, chooseRoute, convertFont, modeArguments, parseFaces, parseGrids } from '../../web/route.js';
+import { cellAt, chooseRoute, convertFont, modeArguments, parseFaces, parseGrids, prepOptions } from '../../web/route.js';
 import { brokenFonts, differences, fontAt, loadModule, runNative, sampleFont } from './support.mjs';
 
 let mivo;
@@ -20,6 +20,9 @@ describe('routes', () => {
     ['a member mivo would convert', collection, 1, [], 'copy', ['f.ttf', '-i', '1'], /reads only single fonts/],
     ['a member mivo would not', collection, 2, [], 'copy', ['f.ttf', '-i', '2'], /does not convert it as it stands/],
     ['a font with a mivo-prep option', single(true), 0, ['-x'], 'copy', ['f.ttf', '-x'], /mivo-prep -x was asked for/],
+    ['a refused font with an option', single(false), 0, ['-x'], 'copy', ['f.ttf', '-x'], /does not convert this font/],
+    ['a member with options, after -i', collection, 1, ['-x', '-y'], 'copy', ['f.ttf', '-i', '1', '-x', '-y'],
+     /reads only single fonts/],
     ['no font at all', { collection: false, faces: [] }, 0, [], 'direct', undefined, ''],
   ];
   for (const [name, fonts, face, options, route, prepArgs, reason] of cases) {
@@ -45,11 +48,12 @@ describe('routes', () => {
 
 // The native pipeline for the same choice: mivo-prep (copy route), mivo,
 // mivo-sheet; every file in the order written.
-function nativeFiles(font, face, mode, collection, direct) {
+function nativeFiles(font, face, mode, collection, direct, options = []) {
   const files = {};
   let converted = font;
   if (!direct) {
-    const prep = runNative('mivo-prep', [font.name, ...(collection ? ['-i', String(face)] : [])], { [font.name]: font.bytes });
+    const prepArgs = [font.name, ...(collection ? ['-i', String(face)] : []), ...options];
+    const prep = runNative('mivo-prep', prepArgs, { [font.name]: font.bytes });
     Object.assign(files, prep.files);
     const [name, bytes] = Object.entries(prep.files)[0];
     converted = { name, bytes };
@@ -85,6 +89,29 @@ describe('convertFont offers the pipeline\'s files', () => {
       });
     }
   }
+
+  test('mivo-prep\'s options: every one the page offers, on a font mivo converts and on a member', () => {
+    assert.deepEqual(prepOptions.map((option) => option.flag), ['--windows-forms']);
+    const cases = [
+      ['/usr/share/fonts/truetype/konatu/Konatu.ttf', 0, 'jis'],
+      ['/usr/share/fonts/truetype/arphic/uming.ttc', 1, 'gb'],
+    ];
+    for (const [file, face, mode] of cases) {
+      const font = fontAt(file);
+      if (!font) continue;
+      const collection = font.name.endsWith('.ttc');
+      for (const { flag } of prepOptions) {
+        const result = convertFont(mivo.run, font, face, mode, { prepOptions: [flag] });
+        assert.equal(result.state, 'done', `${font.name} ${flag}`);
+        assert.equal(result.route.route, 'copy');
+        assert.deepEqual(result.runs[1].args, [font.name, ...(collection ? ['-i', String(face)] : []), flag]);
+        const offered = Object.fromEntries(result.offered.map((f) => [f.name, f.bytes]));
+        const expected = nativeFiles(font, face, mode, collection, false, [flag]);
+        assert.deepEqual(differences({ status: 0, stdout: '', stderr: '', files: expected },
+                                     { status: 0, stdout: '', stderr: '', files: offered }), [], `${font.name} ${flag}`);
+      }
+    }
+  });
 
   test('refused files fail with the programs\' own line', () => {
     for (const font of brokenFonts(mivo)) {

@@ -88,6 +88,39 @@ std::string check_copy_reads(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// One run of mivo-prep on the font already written, with `option` (or
+// none), and the checks of its copies.
+std::string check_prep_run(const scratch& s, const char* option, int& status, std::size_t& copies) {
+    std::vector<const char*> argv{"mivo-prep", s.font.c_str()};
+    if (*option) argv.push_back(option);
+    status = quietly(s.null_fd, [&] { return prep_main(static_cast<int>(argv.size()), argv.data()); });
+    const std::string run = *option ? std::string(" (") + option + ")" : "";
+    if (status != 0 && status != 1) return "status " + std::to_string(status) + run;
+
+    copies = 0;
+    for (const std::string& name : entries(s.dir)) {
+        if (name == "font.ttf") continue;
+        const bool is_copy = name.starts_with("font-") && (name.ends_with("-bt.ttf") || name.ends_with("-bt.otf"));
+        if (!is_copy) return "left " + name + run;
+        ++copies;
+        const std::string path = s.dir + "/" + name;
+        if (std::string fault = check_copy_reads(path); !fault.empty()) return name + run + ": " + fault;
+        for (const char* mode : {"", "-gb", "-ksc"}) {
+            std::vector<const char*> args{"mivo", path.c_str()};
+            if (*mode) args.push_back(mode);
+            const int converted =
+                quietly(s.null_fd, [&] { return mivo::mivo_main(static_cast<int>(args.size()), args.data()); });
+            if (converted != 0) return name + run + ": mivo " + mode + " refuses the copy";
+        }
+    }
+    if (status == 0 && copies == 0) return "status 0 without a copy" + run;
+    return {};
+}
+
+}  // namespace
+
 std::string check_prep_bytes(const std::uint8_t* data, std::size_t size, int* status_out, std::size_t* copies_out) {
     scratch& s = the_scratch();
     clear(s.dir);
@@ -97,29 +130,23 @@ std::string check_prep_bytes(const std::uint8_t* data, std::size_t size, int* st
         const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
         if ((std::fclose(f) != 0) || !ok) return "cannot write the font";
     }
-    const char* argv[] = {"mivo-prep", s.font.c_str()};
-    const int status = quietly(s.null_fd, [&] { return prep_main(2, argv); });
-    if (status_out) *status_out = status;
-    if (status != 0 && status != 1) return "status " + std::to_string(status);
-
+    int status = 0;
     std::size_t copies = 0;
-    for (const std::string& name : entries(s.dir)) {
-        if (name == "font.ttf") continue;
-        const bool is_copy = name.starts_with("font-") && (name.ends_with("-bt.ttf") || name.ends_with("-bt.otf"));
-        if (!is_copy) return "left " + name;
-        ++copies;
-        const std::string path = s.dir + "/" + name;
-        if (std::string fault = check_copy_reads(path); !fault.empty()) return name + ": " + fault;
-        for (const char* option : {"", "-gb", "-ksc"}) {
-            std::vector<const char*> args{"mivo", path.c_str()};
-            if (*option) args.push_back(option);
-            const int converted =
-                quietly(s.null_fd, [&] { return mivo::mivo_main(static_cast<int>(args.size()), args.data()); });
-            if (converted != 0) return name + ": mivo " + option + " refuses the copy";
-        }
-    }
-    if (status == 0 && copies == 0) return "status 0 without a copy";
+    if (std::string fault = check_prep_run(s, "", status, copies); !fault.empty()) return fault;
+    if (status_out) *status_out = status;
     if (copies_out) *copies_out = copies;
+
+    // The fills read the font's Unicode mapping once more and rebuild it:
+    // the same rules hold, and the option never changes whether a copy is made.
+    for (const std::string& name : entries(s.dir)) {
+        if (name != "font.ttf") ::unlink((s.dir + "/" + name).c_str());
+    }
+    int filled_status = 0;
+    std::size_t filled_copies = 0;
+    if (std::string fault = check_prep_run(s, "--windows-forms", filled_status, filled_copies); !fault.empty()) {
+        return fault;
+    }
+    if (filled_status != status || filled_copies != copies) return "--windows-forms changes the status or the copies";
     clear(s.dir);
     return {};
 }

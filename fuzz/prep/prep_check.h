@@ -1,8 +1,9 @@
 // Runs mivo-prep on an arbitrary byte string taken as a font file and
 // checks what every run must keep to: the exit status is 0 or 1, only
 // copies are left beside the font, and each copy reads again as a font
-// that mivo converts, in every mode, without a refusal. Shared by the
-// fuzzer and the suite's replay of its corpus.
+// that mivo converts, in every mode, without a refusal; the same with
+// --windows-forms, which makes the same copies with the same status.
+// Shared by the fuzzer and the suite's replay of its corpus.
 #pragma once
 
 #include <cstddef>

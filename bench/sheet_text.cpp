@@ -6,30 +6,14 @@
 #include <string>
 
 #include "code/unicode.h"
-
-namespace {
-
-void append_utf8(std::string& out, unsigned u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-}  // namespace
+#include "io/utf16_text.h"
 
 int main() {
     std::string text;
     int on_line = 0;
     for (unsigned u = 1; u < 0x10000; ++u) {
         if (mivo::unicode_to_jis(u) == 0) continue;
-        append_utf8(text, u);
+        mivo::append_utf8(text, u);
         if (++on_line == 94) {
             text += '\n';
             on_line = 0;

@@ -12,6 +12,9 @@ namespace mivo {
 
 std::string utf8_from_utf16(std::u16string_view text);
 
+// Appends code point `c` as UTF-8 (a surrogate as its own three bytes).
+void append_utf8(std::string& out, char32_t c);
+
 // Invalid UTF-8 bytes each become U+FFFD; such a name names no file.
 std::u16string utf16_from_utf8(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "io/utf16_text.h"
 #include "ttf/name_table.h"
 
 namespace mivo {
@@ -10,20 +11,8 @@ namespace {
 void put_utf8(std::string& out, std::uint32_t c) {
     if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c < 0xE000)) {
         out.push_back('?');
-    } else if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        append_utf8(out, c);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "btron/font_writer.h"
 #include "code/unicode.h"
 #include "io/input_file.h"
+#include "io/utf16_text.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
 #include "sheet/sheet_picture.h"
@@ -48,16 +49,7 @@ std::vector<form_glyph> font_windows_forms(const glyph_source& font) {
 
 std::string utf8(char32_t c) {
     std::string text;
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    append_utf8(text, c);
     return text;
 }
 

@@ -2,8 +2,6 @@
 // stdout and stderr are caught as bytes through the file system's own
 // streams and decoded once at the end, as TextDecoder decodes UTF-8.
 
-var mivoCapture = { out: [], err: [] };
-
 function mivoByteSink(chunks) {
   var pending = new Uint8Array(65536), used = 0;
   return {

@@ -127,10 +127,22 @@ export function convertFont(run, font, face, mode, options = {}, progress = () =
 }
 
 // The -d listing of the font that was converted (mivo lists single fonts
-// only, so a collection's is its copy's).
-export function listFont(run, font) {
-  const result = run('mivo', [font.name, '-d'], { [font.name]: font.bytes });
+// only, so a collection's is its copy's); its stdout, when `onStdout` is
+// given, in chunks of bytes as written.
+export function listFont(run, font, onStdout) {
+  const result = run('mivo', [font.name, '-d'], { [font.name]: font.bytes }, { onStdout });
   return { program: 'mivo', args: [font.name, '-d'], ...result };
+}
+
+// How much of a listing the page shows; the whole is a file to download.
+export const listingHeadBytes = 1 << 20;
+
+// The part of a listing's first bytes that the page shows: all of them
+// when they are the whole listing, else up to the last whole line.
+export function listingHead(head, size) {
+  if (head.length >= size) return { bytes: head, whole: true };
+  const end = head.lastIndexOf(10) + 1;
+  return { bytes: head.subarray(0, end), whole: false };
 }
 
 // The block layout of a BTRON file by its size, as mivo-sheet tells them

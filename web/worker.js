@@ -4,10 +4,12 @@ import { createMivo } from './mivo.mjs';
 import { convertFont, layoutOf, listFont, listingHeadBytes } from './route.js';
 
 let mivo = null;
+let layouts = [];
 // The module is made, and its wasm compiled, as soon as the worker starts:
 // the page loads before a font is chosen. The page hears when it is ready.
 const ready = createMivo().then((module) => {
   mivo = module;
+  layouts = mivo.layouts();
   self.postMessage({ type: 'ready' });
 });
 const characters = new Map();
@@ -38,8 +40,7 @@ function timedRun(program, args, files) {
   return result;
 }
 
-function charactersOf(bytes) {
-  const layout = layoutOf(bytes);
+function charactersOf(layout) {
   if (layout < 0) return null;
   if (!characters.has(layout)) characters.set(layout, mivo.setCharacters(layout));
   return characters.get(layout);
@@ -95,7 +96,11 @@ self.onmessage = async (event) => {
     if (request.type === 'convert') {
       const progress = (step, count, program) => self.postMessage({ type: 'progress', id: request.id, step, count, program });
       const result = convertFont(timedRun, font, request.face, request.mode, request.options, progress);
-      for (const sheet of result.sheets) sheet.characters = charactersOf(sheet.bytes);
+      for (const sheet of result.sheets) {
+        const layout = layoutOf(layouts, sheet.bytes);
+        sheet.layout = layouts[layout] || null;
+        sheet.characters = charactersOf(layout);
+      }
       stage('characters read');
       // The files move to the page rather than being copied (the font stays).
       const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))]

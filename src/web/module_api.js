@@ -201,3 +201,23 @@ Module['setCharacters'] = function (layout) {
     _free(at);
   }
 };
+
+Module['layouts'] = function () {
+  var capacity = 64;
+  var at = _malloc(4 * capacity);
+  try {
+    var count = _mivo_web_layouts(at, capacity);
+    var fields = HEAPU32.slice(at >> 2, (at >> 2) + Math.min(count, capacity));
+    var layouts = [];
+    for (var i = 0; i + 9 <= fields.length; i += 9) {
+      layouts.push({
+        firstCode: fields[i], lastCode: fields[i + 1], rowWidth: fields[i + 2], cells: fields[i + 3],
+        size: fields[i + 4], cellsAt: fields[i + 5], lines: fields[i + 6], cellsPerLine: fields[i + 7],
+        euc: fields[i + 8] === 1,
+      });
+    }
+    return layouts;
+  } finally {
+    _free(at);
+  }
+};

@@ -23,6 +23,13 @@ export async function createMivo() {
     setCharacters(layout) {
       return module.setCharacters(layout);
     },
+    // The four block layouts, by the same numbers as setCharacters, as mivo
+    // writes and mivo-sheet draws them: { firstCode, lastCode, rowWidth,
+    // cells, size (of the BTRON file), cellsAt (where its cells begin),
+    // lines, cellsPerLine (of its sheet), euc (its sheet's labels) }.
+    layouts() {
+      return module.layouts();
+    },
     // The WebAssembly memory's size in bytes: it grows and never shrinks.
     memoryBytes() {
       return module.memoryBytes();

@@ -7,6 +7,7 @@
 #include "btron/font_writer.h"
 #include "code/unicode.h"
 #include "io/input_file.h"
+#include "io/path_name.h"
 #include "io/utf16_text.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
@@ -28,11 +29,6 @@ namespace {
     va_end(again);
     if (!text.empty() && text[0] == '#') report.ok = false;
     report.lines.push_back(std::move(text));
-}
-
-std::string file_part(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 constexpr std::size_t max_title_chars = 120;
@@ -152,8 +148,8 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     mark_windows_forms(cells, characters, font_windows_forms(font));
     content.cells = &cells;
     content.glyphs = &file.cells;
-    const std::string family = font.family_name.empty() ? "" : font.family_name + " (" + file_part(font_path) + ")";
-    content.title = label_text((family.empty() ? file_part(font_path) : family) + "   " + file_part(btron_path) +
+    const std::string family = font.family_name.empty() ? "" : font.family_name + " (" + file_name_of(font_path) + ")";
+    content.title = label_text((family.empty() ? file_name_of(font_path) : family) + "   " + file_name_of(btron_path) +
                                "   " + layout.set_name);
     // A title is one line; a very long family or file name is cut.
     if (content.title.size() > max_title_chars) content.title = content.title.substr(0, max_title_chars - 3) + "...";

@@ -149,10 +149,10 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     content.cells = &cells;
     content.glyphs = &file.cells;
     const std::string family = font.family_name.empty() ? "" : font.family_name + " (" + file_name_of(font_path) + ")";
-    content.title = label_text((family.empty() ? file_name_of(font_path) : family) + "   " + file_name_of(btron_path) +
-                               "   " + layout.set_name);
+    const std::string title = (family.empty() ? file_name_of(font_path) : family) + "   " + file_name_of(btron_path) +
+                              "   " + layout.set_name;
     // A title is one line; a very long family or file name is cut.
-    if (content.title.size() > max_title_chars) content.title = content.title.substr(0, max_title_chars - 3) + "...";
+    content.title = draw_title_line(font, cut_title(title, max_title_chars), sheet_title_scale(font.glyph_px));
     content.legend[0] = std::to_string(cells.with_glyph) + " with a glyph";
     content.legend[1] = std::to_string(cells.without_glyph) + " without a glyph";
     content.legend[2] = std::string("not in ") + layout.set_name;

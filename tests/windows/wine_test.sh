@@ -191,6 +191,9 @@ case_ mivo-japanese japanese_font mivo フォント/明朝.ttf
 case_ prep-japanese japanese_font mivo-prep フォント/明朝.ttf -o フォント/明朝のコピー.ttf
 japanese_sheet() { japanese_font && "${linux_program[mivo]}" フォント/明朝.ttf >/dev/null; }
 case_ sheet-japanese japanese_sheet mivo-sheet フォント/明朝.ttf フォント/明朝.zen
+# A text through the UTF-16 command line: kana, half-width katakana, a
+# kanji the sample font lacks, Hangul, a character beyond the BMP.
+case_ sheet-text japanese_sheet mivo-sheet フォント/明朝.ttf --text "あアｱA 亜 한 𠀋"
 # mivo-sheet's other lines: another glyph size, a cut-off file, a missing one.
 sample_converted() { cp "$sample" sample.ttf && "${linux_program[mivo]}" sample.ttf >/dev/null; }
 case_ sheet-size-12 sample_converted mivo-sheet sample.ttf sample.han -s 12
@@ -238,7 +241,7 @@ for made in prep-dotted-folder/fonts.d/kiri-bt.ttf prep-parent/fonts.d/kiri-bt.t
             prep-i1-uming/uming-1-bt.ttf prep-i1-NotoSansCJK/NotoSansCJK-1-bt.otf sheet-sample/sample-bt.zen.png \
             sheet-Konatu/Konatu-bt.han.png sheet-ipag/ipag-bt.zen.png sheet-NotoSansCJK/NotoSansCJK-1-bt.zen.png \
             sheet-dotum/dotum-bt.zen.png sheet-uming/uming-1-bt.zen.png sheet-japanese/フォント/明朝.zen.png mivo-japanese/フォント/明朝.zen \
-            prep-japanese/フォント/明朝のコピー.ttf; do
+            prep-japanese/フォント/明朝のコピー.ttf sheet-text/フォント/明朝.text.png; do
     [ -s "$scratch/windows/$made" ] || fail "no $made"
 done
 pngs=$(cd "$scratch/windows" && find . -name '*.png' | wc -l)

@@ -95,7 +95,7 @@ TEST(TextProgram, FilesLinesAndStatus) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const converted sample(sample_font, {});
+        const converted_font sample(sample_font, {});
         if (c.prepare) c.prepare(sample.dir.path);
         const run_result r = run_sheet(c.args, sample.dir.path);
         EXPECT_EQ(r.status, c.status) << r.out;
@@ -113,7 +113,7 @@ TEST(TextProgram, FilesLinesAndStatus) {
 }
 
 TEST(TextProgram, WrongCommandLines) {
-    const converted sample(sample_font, {});
+    const converted_font sample(sample_font, {});
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"sample.ttf", "--text"}, {"sample.ttf", "--text", "a", "--text", "b"}}) {
         const run_result r = run_sheet(args, sample.dir.path);

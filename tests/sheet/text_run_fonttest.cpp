@@ -120,7 +120,7 @@ class TextRun : public testing::TestWithParam<text_case> {};
 TEST_P(TextRun, EachCharacterIsItsCellOrABox) {
     const text_case& c = GetParam();
     if (font_missing(c.font)) GTEST_SKIP() << "font missing: " << c.font;
-    const converted font(c.font, c.options);
+    const converted_font font(c.font, c.options);
     const std::string stem = fs::path(font.font).stem().string();
     const bool euc = !c.options.empty();
     if (c.blank_zen_code != 0) {

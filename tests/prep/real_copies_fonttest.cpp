@@ -283,8 +283,8 @@ TEST_P(RealFilledCells, DifferOnlyInTheFilledCells) {
         const run_result filled = prep({"--windows-forms", "-o", "forms.ttf"});
         ASSERT_EQ(filled.status, 0) << filled.out;
 
-        const face original(f.path, static_cast<long>(i));
-        ASSERT_TRUE(original.ft);
+        const freetype_face original(f.path, charmap::unicode, static_cast<long>(i));
+        ASSERT_TRUE(original.face);
         std::vector<std::pair<std::uint32_t, std::uint32_t>> fills;  // character, the glyph it gains
         for (const windows_form& form : windows_forms()) {
             char line[80];

@@ -254,18 +254,10 @@ namespace {
 // mivo's cells of the two copies differ only in the cells of the
 // characters filled, each of which had no glyph (0xFFFF, or the missing
 // glyph 0) and gains its Windows form's.
-struct cells_font {
-    const char* label;
-    const char* path;
-    std::size_t members;  // 0: a single font
-};
-
-void PrintTo(const cells_font& f, std::ostream* out) { *out << f.label; }
-
-class RealFilledCells : public testing::TestWithParam<cells_font> {};
+class RealFilledCells : public testing::TestWithParam<real_font> {};
 
 TEST_P(RealFilledCells, DifferOnlyInTheFilledCells) {
-    const cells_font& f = GetParam();
+    const real_font& f = GetParam();
     REQUIRE_FONT(f.path);
     const temp_dir dir;
     const std::string base = fs::path(f.path).filename();
@@ -325,15 +317,15 @@ TEST_P(RealFilledCells, DifferOnlyInTheFilledCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, RealFilledCells,
-    testing::Values(cells_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", 0},
-                    cells_font{"gbsn00lp", "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf", 0},
-                    cells_font{"dotum", "/usr/share/fonts/truetype/baekmuk/dotum.ttf", 0},
-                    cells_font{"gulim", "/usr/share/fonts/truetype/baekmuk/gulim.ttf", 0},
-                    cells_font{"ipag", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", 0},
-                    cells_font{"ipam", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", 0},
-                    cells_font{"uming", "/usr/share/fonts/truetype/arphic/uming.ttc", 4},
-                    cells_font{"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10}),
-    [](const testing::TestParamInfo<cells_font>& info) { return std::string(info.param.label); });
+    testing::Values(real_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", 0},
+                    real_font{"gbsn00lp", "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf", 0},
+                    real_font{"dotum", "/usr/share/fonts/truetype/baekmuk/dotum.ttf", 0},
+                    real_font{"gulim", "/usr/share/fonts/truetype/baekmuk/gulim.ttf", 0},
+                    real_font{"ipag", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", 0},
+                    real_font{"ipam", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", 0},
+                    real_font{"uming", "/usr/share/fonts/truetype/arphic/uming.ttc", 4},
+                    real_font{"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10}),
+    [](const testing::TestParamInfo<real_font>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace mivo::test

@@ -1,7 +1,7 @@
 // Inlines the page into one file: page.html with page.css, and one module
-// script made of route.js, sheet_view.js and page.js, which carries the
-// worker's source (mivo.mjs, the module with its wasm, then route.js and
-// worker.js) as a string. The page's modules import one another only by
+// script made of the page's modules, which carries the worker's source
+// (mivo.mjs, the module with its wasm, fflate's browser build, then the
+// worker's modules) as a string. The page's modules import one another only by
 // name, so joining them and dropping their import lines and export words
 // gives the same program. The worker is a classic one: a page opened from
 // file:// cannot start a module worker from a blob: URL.
@@ -19,9 +19,14 @@ if (!moduleFile || !outFile) {
 
 const read = (name) => fs.readFileSync(path.join(here, name), 'utf8');
 
+// fflate from web/node_modules (npm ci of web/package-lock.json): its
+// browser build sets self.fflate, and an import of it becomes a read of that.
+const fflateFile = path.join(here, 'node_modules/fflate/umd/index.js');
+
 function joinModules(names) {
   return names.map((name) => {
-    const text = read(name).replace(/^import [^;]+ from '\.\/[\w.]+';\n/gm, '').replace(/^export (?=const |function |async function |let )/gm, '');
+    const text = read(name).replace(/^import [^;]+ from '\.\/[\w.]+';\n/gm, '')
+      .replace(/^import (\{[^}]+\}) from 'fflate';\n/gm, (_, names) => `const ${names} = self.fflate;\n`).replace(/^export (?=const |function |async function |let )/gm, '');
     if (/^\s*(import|export)\s/m.test(text)) throw new Error(`${name}: an import or export the build cannot join`);
     return `// ${name}\n${text}`;
   }).join('\n');
@@ -42,8 +47,9 @@ function classicModule(text) {
   return classic;
 }
 
-const workerSource = `${classicModule(fs.readFileSync(moduleFile, 'utf8'))}\n${joinModules(['route.js', 'worker.js'])}`;
-const pageScript = joinModules(['route.js', 'sheet_view.js', 'page.js']);
+const workerSource = `${classicModule(fs.readFileSync(moduleFile, 'utf8'))}\n${fs.readFileSync(fflateFile, 'utf8')}\n` +
+  joinModules(['route.js', 'zip_writer.js', 'worker.js']);
+const pageScript = joinModules(['messages.js', 'route.js', 'zip.js', 'pool.js', 'sheet_view.js', 'page.js']);
 if (!pageScript.includes('WORKER_SOURCE')) throw new Error('page.js: no WORKER_SOURCE');
 const script = pageScript.replace('WORKER_SOURCE', () => scriptString(workerSource));
 const style = read('page.css');

@@ -1,34 +1,45 @@
-// The page: the font, face and mode chosen, the worker that runs the
-// programs, and what they printed and wrote.
-import { listingHead, prepOptions } from './route.js';
+// The page: the fonts picked, every face of each converted in the chosen
+// mode by a pool of workers, one row per face, and for the row chosen what
+// the programs printed and wrote, its sheets and its listing.
+import { explanationOf, languages, pickLanguage, text } from './messages.js';
+import { createPool } from './pool.js';
+import { groupFiles, listingHead, parseCounts, prepOptions } from './route.js';
 import { applyZoom, showSheet } from './sheet_view.js';
+import { zipMembers } from './zip.js';
 
 // Put in by the build step: the worker's source, module included.
 const workerSource = WORKER_SOURCE;
 
+const query = new URLSearchParams(location.search);
 // After this long a run shows its progress and can be cancelled
 // (mivo.html?progress-after=MS sets it, for tests).
-const progressDelayMs = Number(new URLSearchParams(location.search).get('progress-after') ?? 1500);
+const progressDelayMs = Number(query.get('progress-after') ?? 1500);
+// As many workers as the computer has cores, up to 8.
+const workerCount = Math.max(1, Math.min(8, navigator.hardwareConcurrency || 2));
 
 const $ = (selector) => document.querySelector(selector);
+const workerUrl = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
 const page = {
-  font: null,       // { name, file, serial } as picked; the worker reads the file
-  fontSerial: 0,
-  fonts: null,      // the faces of the font, from mivo-prep -l
-  face: 0,
-  converted: null,  // { name, file } of the font mivo converted
-  worker: null,
-  // A listing runs in a worker of its own, so that it never holds up or
-  // replaces a conversion; it belongs to the conversion whose font it lists.
-  listingWorker: null,
-  listingRequest: 0,
-  listingOf: 0,
-  shownState: 'idle',  // the state of the conversion shown, for after a listing
-  workerUrl: URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })),
-  request: 0,
+  lang: 'en',
+  files: [],       // the font files picked: { name, file, serial }; the workers read the files
+  serial: 0,
+  batch: 0,        // the current batch; an answer for another is dropped
+  batchRunning: false,
+  rows: [],
+  selected: null,
+  urls: [],        // blob: URLs of the batch, revoked when it is replaced
   progressTimer: 0,
-  links: [],
+  listingRequest: 0,
+  listingBusy: false,
+  pool: createPool(workerUrl, workerCount, {
+    onReady: () => { document.body.dataset.module = 'ready'; },
+  }),
 };
+// A listing runs in a worker of its own, so that it never holds up or
+// replaces a conversion.
+page.listingPool = createPool(workerUrl, 1, { from: page.pool });
+
+const say = (key, params) => text(page.lang, key, params);
 
 // Where the time of a run goes: performance marks named "mivo: ...", the
 // worker's stages among them, read by bench/web_bench.mjs.
@@ -44,41 +55,73 @@ function setState(state) {
   document.body.dataset.state = state;
 }
 
-// The worker of the next run; a new one after a cancelled or failed run.
-function worker() {
-  if (!page.worker) newWorker();
-  return page.worker;
+// Until the batch's last face has ended and its end is shown.
+function batchBusy() {
+  return page.batchRunning;
 }
 
-function dropWorker() {
-  if (page.worker) page.worker.terminate();
-  page.worker = null;
+// busy while a face converts or a listing runs; then done if any face
+// converted, failed if none did.
+function updateState() {
+  if (page.rows.length === 0) setState(page.files.length ? 'busy' : 'idle');
+  else if (batchBusy() || page.listingBusy) setState('busy');
+  else setState(page.rows.some((row) => row.state === 'done') ? 'done' : 'failed');
 }
 
-function newWorker() {
-  dropWorker();
-  document.body.dataset.module = 'loading';
-  page.worker = new Worker(page.workerUrl);
-  page.worker.onmessage = (event) => onWorkerMessage(event.data);
-  page.worker.onerror = (event) => {
-    event.preventDefault();
-    fail(`# the page's worker failed: ${event.message || 'unknown error'}`);
-  };
+function remember(url) {
+  page.urls.push(url);
+  return url;
 }
 
-function fail(line) {
-  dropListingWorker();
-  clearTimeout(page.progressTimer);
-  $('#progress').hidden = true;
-  $('#log').textContent += `${line}\n`;
-  page.shownState = 'failed';
-  setState('failed');
-  dropWorker();
+function mode() {
+  return $('#mode').value;
 }
 
-function dropListingWorker() {
-  if (page.listingWorker) page.listingWorker.terminate();
-  page.listingWorker = null;
+// ---- language
+
+function savedLanguage() {
+  try {
+    return localStorage.getItem('mivo-lang');
+  } catch {
+    return null;
+  }
+}
+
+function applyLanguage(lang) {
+  page.lang = lang;
+  document.documentElement.lang = lang;
+  $('#lang').value = lang;
+  document.title = say('page.title');
+  for (const element of document.querySelectorAll('[data-text]')) element.textContent = say(element.dataset.text);
+  for (const box of document.querySelectorAll('#prep-options [data-label]')) box.textContent = ` ${say(box.dataset.label)}`;
+  $('#results').dataset.empty = say('results.empty');
+  for (const row of page.rows) renderRow(row);
+  renderDetails({ sheets: false });
+  updateProgress();
+}
+
+// ---- controls
+
+// A checkbox in #prep-options for each of route.js's prepOptions.
+function showPrepOptions() {
+  $('#prep-options').replaceChildren(...prepOptions.map((option) => {
+    const label = document.createElement('label');
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.id = option.id;
+    box.dataset.option = option.flag;
+    const words = document.createElement('span');
+    words.dataset.label = option.label;
+    label.append(box, words);
+    return label;
+  }));
+}
+
+// mivo-prep's options from their controls in #prep-options, in the order
+// of route.js's prepOptions.
+function chosenPrepOptions() {
+  return [...document.querySelectorAll('#prep-options input[type=checkbox][data-option]')]
+    .filter((box) => box.checked).map((box) => box.dataset.option);
 }
 
 function showProgressSoon() {
@@ -91,132 +134,370 @@ function hideProgress() {
   $('#progress').hidden = true;
 }
 
+function updateProgress() {
+  if (page.listingBusy) return;
+  const ended = page.rows.filter((row) => row.state !== 'busy').length;
+  $('#progress-text').textContent = page.rows.length === 0 ? say('progress.working')
+    : say('progress.batch', { done: ended, total: page.rows.length });
+}
+
+// ---- the batch
+
+function clearBatch() {
+  for (const url of page.urls) URL.revokeObjectURL(url);
+  page.urls = [];
+  page.rows = [];
+  page.selected = null;
+  $('#results').replaceChildren();
+  const all = $('#download-all');
+  all.hidden = true;
+  all.removeAttribute('href');
+  delete all.dataset.batch;
+  renderDetails();
+}
+
+function takeFiles(files) {
+  const fonts = [...(files || [])];
+  if (fonts.length === 0) return;
+  // Each batch's marks start afresh.
+  performance.clearMarks();
+  mark('font chosen');
+  page.files = fonts.map((file) => ({ name: file.name, file, serial: ++page.serial }));
+  startBatch();
+}
+
+// Converts every face of every file picked, in the chosen mode; replaces
+// the batch under way, if any.
+function startBatch() {
+  if (page.files.length === 0) return;
+  page.batchRunning = true;
+  endListing();
+  page.pool.cancelAll();
+  const batch = ++page.batch;
+  clearBatch();
+  setState('busy');
+  updateProgress();
+  showProgressSoon();
+  const options = { prepOptions: chosenPrepOptions() };
+  const chosenMode = mode();
+  mark('request posted');
+  Promise.all(page.files.map((font) => runFile(batch, font, chosenMode, options))).then(() => {
+    if (batch !== page.batch) return;
+    mark('batch ended');
+    page.batchRunning = false;
+    page.pool.trim();
+    hideProgress();
+    $('#download-all').hidden = !page.rows.some(hasBtronFiles);
+    renderListingButton();
+    updateState();
+  });
+}
+
+let rowNumber = 0;
+
+function addRow(font, after = null) {
+  const row = { number: ++rowNumber, font, index: '', face: 0, fonts: null, family: '', style: '', state: 'busy',
+                result: null, files: [], sheets: [], counts: [], extraLines: [], converted: null, element: null };
+  const element = document.createElement('div');
+  element.dataset.face = String(row.number);
+  element.setAttribute('role', 'option');
+  element.tabIndex = 0;
+  element.addEventListener('click', () => select(row));
+  element.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      select(row);
+    }
+  });
+  row.element = element;
+  if (after) {
+    page.rows.splice(page.rows.indexOf(after) + 1, 0, row);
+    after.element.after(element);
+  } else {
+    page.rows.push(row);
+    $('#results').append(element);
+  }
+  renderRow(row);
+  if (!page.selected) select(row);
+  return row;
+}
+
+async function runFile(batch, font, chosenMode, options) {
+  const first = addRow(font);
+  let listed;
+  try {
+    listed = await page.pool.ask({ type: 'faces', font });
+  } catch (error) {
+    if (batch === page.batch) endRow(first, error);
+    return;
+  }
+  if (batch !== page.batch) return;
+  const { fonts } = listed;
+  const faces = fonts.collection ? fonts.faces : [fonts.faces[0] || { index: 0, family: '', style: '' }];
+  const rows = [];
+  let previous = null;
+  for (const face of faces) {
+    const row = previous ? addRow(font, previous) : first;
+    Object.assign(row, { fonts, face: face.index, index: fonts.collection ? String(face.index) : '',
+                         family: face.family, style: face.style });
+    renderRow(row);
+    rows.push(row);
+    previous = row;
+  }
+  updateProgress();
+  if (page.selected && rows.includes(page.selected)) renderDetails();
+  await Promise.all(rows.map((row) => convertRow(batch, row, chosenMode, options)));
+}
+
+async function convertRow(batch, row, chosenMode, options) {
+  try {
+    const answer = await page.pool.ask({ type: 'convert', font: row.font, fonts: row.fonts, face: row.face,
+                                         mode: chosenMode, options });
+    if (batch !== page.batch) return;
+    mark('result received');
+    markWorkerStages(answer.stages);
+    takeResult(row, answer.result);
+    endRow(row);
+  } catch (error) {
+    if (batch === page.batch) endRow(row, error);
+  }
+}
+
+// A face has ended: with its result taken, or with `error` (cancelled, or
+// its worker failed).
+function endRow(row, error = null) {
+  if (error) {
+    row.state = 'failed';
+    row.extraLines.push(error.message === 'cancelled' ? '# cancelled' : `# ${error.message}`);
+  }
+  renderRow(row);
+  if (row === page.selected) renderDetails();
+  updateProgress();
+  updateState();
+}
+
+function hasBtronFiles(row) {
+  return row.files.some((file) => /\.(zen|han)$/.test(file.name));
+}
+
+// The files move into Blobs (out of the page's heap); the sheets keep
+// their BTRON bytes, small, for the cells.
+function takeResult(row, result) {
+  row.result = { runs: result.runs, route: result.route, converted: result.converted };
+  row.files = result.offered.map(({ name, bytes }) => ({ name, blob: new Blob([bytes]), size: bytes.length }));
+  const wroteBtron = hasBtronFiles(row);
+  if (wroteBtron && result.converted === row.font.name) {
+    row.files.unshift({ name: row.font.name, blob: row.font.file, size: row.font.file.size });
+  }
+  const copy = row.files.find((file) => file.name === result.converted);
+  row.converted = copy ? { name: copy.name, file: copy.blob } : null;
+  row.sheets = result.sheets.map(({ png, ...sheet }) => sheet);
+  row.counts = result.runs.filter((run) => run.program === 'mivo-sheet').flatMap((run) => parseCounts(run.stdout));
+  row.state = result.state;
+}
+
+// The programs' first "# " line of a face, if any.
+function troubleOf(row) {
+  for (const line of logLines(row)) if (line.startsWith('# ')) return line;
+  return null;
+}
+
+function renderRow(row) {
+  const element = row.element;
+  element.dataset.font = row.font.name;
+  element.dataset.index = row.index;
+  element.dataset.state = row.state;
+  element.setAttribute('aria-selected', String(row === page.selected));
+  const cell = (className, value, title) => {
+    const span = document.createElement('span');
+    span.className = className;
+    span.textContent = value;
+    if (title) span.title = title;
+    return span;
+  };
+  const route = row.result && row.result.route ? say(row.result.route.route === 'copy' ? 'route.copy' : 'route.direct') : '';
+  const counts = row.counts.map((c) => say('counts.file', { file: c.file.replace(/^.*\./, '.'),
+    glyphs: c.glyphs.toLocaleString(page.lang), characters: c.characters.toLocaleString(page.lang) })).join(', ');
+  const trouble = document.createElement('span');
+  trouble.className = 'trouble';
+  const line = row.state === 'failed' ? troubleOf(row) : null;
+  if (line) {
+    const code = document.createElement('code');
+    code.textContent = line;
+    const key = explanationOf(line);
+    trouble.append(code, key ? ` ${say(key)}` : '');
+  }
+  element.replaceChildren(
+    cell('file', row.index === '' ? row.font.name : `${row.font.name} #${row.index}`),
+    cell('family', row.family, say('results.family')), cell('style', row.style, say('results.style')),
+    cell('route', route, say('results.route')), cell('counts', counts, say('results.counts')),
+    cell('state', say(`state.${row.state}`), say('results.state')), trouble);
+}
+
+function select(row) {
+  if (page.selected === row) return;
+  const before = page.selected;
+  page.selected = row;
+  if (before) renderRow(before);
+  renderRow(row);
+  endListing();
+  renderDetails();
+}
+
+// ---- the chosen face
+
 function commandLine(run) {
   return ['$', run.program, ...run.args].join(' ');
 }
 
-function mode() {
-  return $('#mode').value;
+function logLines(row) {
+  const lines = [];
+  // The listing of faces that chose the route is not repeated: the rows show it.
+  for (const run of row.result ? row.result.runs : []) {
+    lines.push(commandLine(run));
+    if (run.stdout) lines.push(...run.stdout.replace(/\n$/, '').split('\n'));
+    if (run.stderr) lines.push(...run.stderr.replace(/\n$/, '').split('\n'));
+  }
+  return [...lines, ...row.extraLines];
 }
 
-// A checkbox in #prep-options for each of route.js's prepOptions.
-function showPrepOptions() {
-  $('#prep-options').replaceChildren(...prepOptions.map((option) => {
-    const label = document.createElement('label');
-    const box = document.createElement('input');
-    box.type = 'checkbox';
-    box.id = option.id;
-    box.dataset.option = option.flag;
-    label.append(box, ` ${option.label}`);
-    return label;
-  }));
+// The programs' lines as printed, each "# " line the page can explain
+// followed by its explanation in the page's language.
+function renderLog(row) {
+  const log = $('#log');
+  log.replaceChildren();
+  if (!row) return;
+  const parts = [];
+  for (const line of logLines(row)) {
+    parts.push(`${line}\n`);
+    const key = line.startsWith('# ') ? explanationOf(line) : null;
+    if (key) {
+      const explain = document.createElement('span');
+      explain.className = 'explain';
+      explain.lang = page.lang;
+      explain.textContent = `→ ${say(key)}`;
+      parts.push(explain);
+    }
+  }
+  log.append(...parts);
 }
 
-// mivo-prep's options from their controls in #prep-options, in the order
-// of route.js's prepOptions.
-function chosenPrepOptions() {
-  return [...document.querySelectorAll('#prep-options input[type=checkbox][data-option]')]
-    .filter((box) => box.checked).map((box) => box.dataset.option);
-}
-
-function start() {
-  if (!page.font) return;
-  if (page.listingWorker) endListing();
-  else if (document.body.dataset.state === 'busy') dropWorker();
-  const id = ++page.request;
-  setState('busy');
-  $('#listing').disabled = true;
-  $('#progress-text').textContent = 'working';
-  showProgressSoon();
-  worker().postMessage({ type: 'convert', id, font: page.font, face: page.face, mode: mode(),
-                            options: { prepOptions: chosenPrepOptions() } });
-  mark('request posted');
-}
-
-function showFaces(fonts) {
+function renderFaceChoice(row) {
   const place = $('#face-place');
-  const known = $('#face');
-  if (!fonts.collection) {
+  if (!row || !row.fonts || !row.fonts.collection) {
     place.replaceChildren();
     return;
   }
-  if (known && known.options.length === fonts.faces.length) {
-    known.value = String(page.face);
-    return;
-  }
   const label = document.createElement('label');
-  label.textContent = 'Font of the collection ';
-  const select = document.createElement('select');
-  select.id = 'face';
-  for (const face of fonts.faces) {
+  const words = document.createElement('span');
+  words.textContent = `${say('face.label')} (${row.font.name})`;
+  const choice = document.createElement('select');
+  choice.id = 'face';
+  for (const face of row.fonts.faces) {
     const option = document.createElement('option');
     option.value = String(face.index);
     option.textContent = `${face.index}: ${face.family} ${face.style}`.trim();
-    select.append(option);
+    choice.append(option);
   }
-  select.value = String(page.face);
-  select.addEventListener('change', () => {
-    page.face = Number(select.value);
-    start();
+  choice.value = String(row.face);
+  choice.addEventListener('change', () => {
+    const chosen = page.rows.find((r) => r.font === row.font && r.face === Number(choice.value));
+    if (chosen) select(chosen);
   });
-  label.append(select);
+  label.append(words, choice);
   place.replaceChildren(label);
 }
 
-function clearResults() {
-  for (const url of page.links) URL.revokeObjectURL(url);
-  page.links = [];
-  $('#files').replaceChildren();
-  $('#sheets').replaceChildren();
-  $('#log').textContent = '';
-  $('#route').textContent = '';
-  clearListing();
-  $('#cell-info').value = 'Point at a cell, or tap it.';
-}
-
-function offerFile(list, name, bytes) {
-  const blob = new Blob([bytes], { type: 'application/octet-stream' });
-  const url = URL.createObjectURL(blob);
-  page.links.push(url);
+function fileLink(file) {
   const item = document.createElement('li');
   const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.textContent = name;
-  item.append(link, ` (${bytes.length.toLocaleString('en')} bytes)`);
-  list.append(item);
-  return blob;
+  if (!file.url) file.url = remember(URL.createObjectURL(file.blob));
+  link.href = file.url;
+  link.download = file.name;
+  link.textContent = file.name;
+  item.append(link, ` (${say('files.bytes', { size: file.size.toLocaleString(page.lang) })})`);
+  return item;
 }
 
-async function showResult(result) {
-  clearResults();
-  page.fonts = result.fonts;
-  showFaces(result.fonts);
-  if (result.route && result.route.reason) $('#route').textContent = `Through a copy: ${result.route.reason}.`;
-  const lines = [];
-  // The listing that chose the route is not repeated: the faces show it.
-  for (const run of result.runs.slice(1)) {
-    lines.push(commandLine(run));
-    if (run.stdout) lines.push(run.stdout.replace(/\n$/, ''));
-    if (run.stderr) lines.push(run.stderr.replace(/\n$/, ''));
+// The face's files as they go: the three for BTRON first, then the pictures.
+function renderFiles(row) {
+  const place = $('#files');
+  place.replaceChildren();
+  if (!row || !row.result) return;
+  const groups = groupFiles(row.files, row.result.converted);
+  for (const [key, files] of [['files.btron', groups.btron], ['files.pictures', groups.pictures], ['files.other', groups.other]]) {
+    if (files.length === 0) continue;
+    const heading = document.createElement('h3');
+    heading.textContent = say(key);
+    const list = document.createElement('ul');
+    list.dataset.group = key.slice(6);
+    list.append(...files.map(fileLink));
+    place.append(heading);
+    if (key === 'files.btron') {
+      const note = document.createElement('p');
+      note.className = 'note';
+      note.textContent = say('files.note');
+      place.append(note);
+    }
+    place.append(list);
   }
-  $('#log').textContent = `${lines.join('\n')}\n`;
-  const blobs = new Map(result.offered.map((file) => [file.name, offerFile($('#files'), file.name, file.bytes)]));
-  mark('lines and files shown');
-  const sheetRun = result.runs.find((run) => run.program === 'mivo-sheet');
-  // The pictures decode side by side.
-  await Promise.all(result.sheets.map(async (sheet) => {
-    const counts = sheetRun && sheetRun.stdout.split('\n').find((line) => line.startsWith(`* ${sheet.file}: `));
-    await showSheet($('#sheets'), sheet, counts ? counts.slice(2) : sheet.file, $('#cell-info'), page.links);
-    mark(`${sheet.file} drawn`);
+}
+
+async function renderSheets(row) {
+  const place = $('#sheets');
+  place.replaceChildren();
+  $('#cell-info').value = say('cell.prompt');
+  $('#cell-info').dataset.prompt = 'true';
+  if (!row) return;
+  const batch = page.batch;
+  await Promise.all(row.sheets.map(async (sheet) => {
+    const picture = row.files.find((file) => file.name === `${sheet.file}.png`);
+    if (picture && !picture.url) picture.url = remember(URL.createObjectURL(picture.blob));
+    const counts = row.result.runs.find((run) => run.program === 'mivo-sheet');
+    const line = counts && counts.stdout.split('\n').find((l) => l.startsWith(`* ${sheet.file}: `));
+    await showSheet(place, sheet, line ? line.slice(2) : sheet.file, picture ? picture.url : null, say, (info) => {
+      if (!info) return;
+      $('#cell-info').value = info;
+      delete $('#cell-info').dataset.prompt;
+    });
   }));
-  applyZoom($('#sheets'), $('#zoom').value);
-  // The listing is of the converted font: the copy's blob, or the file picked.
-  page.converted = blobs.has(result.converted) ? { name: result.converted, file: blobs.get(result.converted) }
-    : (result.converted === page.font.name ? page.font : null);
+  if (batch !== page.batch || row !== page.selected) return;
+  applyZoom(place, $('#zoom').value);
+  if (row.sheets.length > 0) mark('sheets drawn');
+}
+
+function renderRoute(row) {
+  const route = row && row.result && row.result.route;
+  $('#route').textContent = route && route.reason
+    ? say('route.sentence', { reason: say(route.reason, route.reasonParams) }) : '';
+}
+
+function renderDetails({ sheets = true } = {}) {
+  const row = page.selected;
+  renderFaceChoice(row);
+  renderRoute(row);
+  renderLog(row);
+  renderFiles(row);
+  if (sheets) {
+    renderSheets(row);
+  } else {
+    for (const image of document.querySelectorAll('#sheets img[data-file]')) image.alt = say('sheet.alt', { file: image.dataset.file });
+    if ($('#cell-info').dataset.prompt) $('#cell-info').value = say('cell.prompt');
+  }
+  if (sheets) clearListing();
+  renderListingButton();
+  if (page.listingShown) showListingNote();
+}
+
+// ---- the listing
+
+function renderListingButton() {
+  const row = page.selected;
+  $('#listing').disabled = !row || !row.converted || row.state === 'busy' || batchBusy() || page.listingBusy;
 }
 
 function clearListing() {
+  page.listingShown = null;
   $('#listing-text').textContent = '';
   $('#listing-note').textContent = '';
   const link = $('#listing-file');
@@ -226,118 +507,138 @@ function clearListing() {
 }
 
 function megabytes(bytes) {
-  return `${(bytes / 1048576).toLocaleString('en', { maximumFractionDigits: 1 })} MB`;
+  return say('size.mb', { size: (bytes / 1048576).toLocaleString(page.lang, { maximumFractionDigits: 1 }) });
+}
+
+function showListingNote() {
+  const shown = page.listingShown;
+  if (!shown) return;
+  $('#listing-note').textContent = shown.cancelled ? '# cancelled' : shown.whole ? ''
+    : say('listing.note', { shown: shown.shownLines.toLocaleString('en'), lines: shown.lines.toLocaleString('en'),
+                            size: megabytes(shown.size) });
 }
 
 // The first part of the listing, and the whole of it as a file.
-function showListing(result) {
+function showListing(row, result) {
   const head = listingHead(result.head, result.size);
   $('#listing-text').textContent = new TextDecoder().decode(head.bytes);
-  const shownLines = head.bytes.reduce((n, b) => n + (b === 10), 0);
-  $('#listing-note').textContent = head.whole ? ''
-    : `The first ${shownLines.toLocaleString('en')} of ${result.lines.toLocaleString('en')} lines; ` +
-      `the whole listing (${megabytes(result.size)}) is in the file:`;
+  page.listingShown = { whole: head.whole, size: result.size, lines: result.lines,
+                        shownLines: head.bytes.reduce((n, b) => n + (b === 10), 0) };
+  showListingNote();
   const link = $('#listing-file');
   link.href = URL.createObjectURL(result.blob);
-  link.download = `${page.converted.name}.txt`;
-  link.textContent = `${page.converted.name}.txt`;
+  link.download = `${row.converted.name}.txt`;
+  link.textContent = `${row.converted.name}.txt`;
   link.hidden = false;
 }
 
-// Back to the conversion shown, once its listing ended or was cancelled.
+// Ends the listing under way, if any; the conversion shown stays.
 function endListing() {
-  dropListingWorker();
+  if (!page.listingBusy) return;
+  page.listingBusy = false;
   page.listingRequest++;
+  page.listingPool.cancelAll();
   hideProgress();
-  $('#listing').disabled = !page.converted;
-  setState(page.shownState);
+  updateProgress();
+  renderListingButton();
+  updateState();
 }
 
-function onListingMessage(message) {
-  if (message.id !== page.listingRequest || page.listingOf !== page.request) return;
-  if (message.type === 'listing-progress') {
-    $('#progress-text').textContent = `listing: ${message.lines.toLocaleString('en')} lines, ${megabytes(message.size)}`;
-  } else if (message.type === 'listing') {
-    showListing(message.result);
-    endListing();
-  } else if (message.type === 'error') {
-    $('#listing-note').textContent = `# ${message.message}`;
-    endListing();
-  }
-}
-
-async function onWorkerMessage(message) {
-  if (message.type === 'ready') {
-    document.body.dataset.module = 'ready';
-    return;
-  }
-  if (message.id !== page.request) return;
-  if (message.type === 'progress') {
-    $('#progress-text').textContent = `step ${message.step} of ${message.count}: ${message.program}`;
-  } else if (message.type === 'result') {
-    mark('result received');
-    markWorkerStages(message.stages);
-    hideProgress();
-    await showResult(message.result);
-    mark('sheets drawn');
-    // A run begun while the pictures decoded owns the page now.
-    if (message.id !== page.request) return;
-    page.shownState = message.result.state;
-    $('#listing').disabled = !page.converted;
-    setState(message.result.state);
-  } else if (message.type === 'error') {
-    fail(`# ${message.message}`);
-  }
-}
-
-function takeFile(file) {
-  if (!file) return;
-  // Each picked font's marks start afresh.
-  performance.clearMarks();
-  mark('font chosen');
-  page.font = { name: file.name, file, serial: ++page.fontSerial };
-  page.face = 0;
-  $('#face-place').replaceChildren();
-  start();
-}
-
-// The -d listing of the conversion shown; never while a conversion runs.
-function listing() {
-  if (!page.converted || document.body.dataset.state === 'busy') return;
-  dropListingWorker();
+// The -d listing of the face chosen; never while a conversion runs.
+async function listing() {
+  const row = page.selected;
+  if (!row || !row.converted || batchBusy() || page.listingBusy) return;
   clearListing();
   const id = ++page.listingRequest;
-  page.listingOf = page.request;
-  setState('busy');
-  $('#listing').disabled = true;
-  $('#progress-text').textContent = 'listing';
+  page.listingBusy = true;
+  renderListingButton();
+  updateState();
+  $('#progress-text').textContent = say('progress.listing', { lines: 0, size: megabytes(0) });
   showProgressSoon();
-  page.listingWorker = new Worker(page.workerUrl);
-  page.listingWorker.onmessage = (event) => onListingMessage(event.data);
-  page.listingWorker.onerror = (event) => {
-    event.preventDefault();
-    onListingMessage({ type: 'error', id, message: `the page's worker failed: ${event.message || 'unknown error'}` });
-  };
-  page.listingWorker.postMessage({ type: 'listing', id, font: page.converted });
+  const current = () => id === page.listingRequest && row === page.selected;
+  try {
+    const answer = await page.listingPool.ask({ type: 'listing', font: row.converted }, {
+      onProgress: (message) => {
+        if (current()) {
+          $('#progress-text').textContent = say('progress.listing', { lines: message.lines.toLocaleString('en'),
+                                                                        size: megabytes(message.size) });
+        }
+      },
+    });
+    if (!current()) return;
+    showListing(row, answer.result);
+  } catch (error) {
+    if (!current()) return;
+    $('#listing-note').textContent = `# ${error.message}`;
+  }
+  page.listingBusy = false;
+  hideProgress();
+  renderListingButton();
+  updateState();
+}
+
+// ---- the one .zip
+
+function zipName() {
+  if (page.files.length === 1) return `${page.files[0].name.replace(/\.[^.]*$/, '')}.zip`;
+  return 'mivo-fonts.zip';
+}
+
+async function downloadAll(event) {
+  const link = $('#download-all');
+  if (link.dataset.batch === String(page.batch)) return;  // made: the browser downloads it
+  event.preventDefault();
+  const batch = page.batch;
+  const faces = page.rows.filter(hasBtronFiles).map((row) => {
+    const groups = groupFiles(row.files, row.result.converted);
+    return { font: row.font.name, files: [...groups.btron, ...groups.pictures] };
+  });
+  const members = zipMembers(faces).map(({ path, blob }) => ({ path, blob }));
+  $('#progress-text').textContent = say('progress.zip');
+  $('#progress').hidden = false;
+  try {
+    const answer = await page.pool.ask({ type: 'zip', members });
+    if (batch !== page.batch) return;
+    link.href = remember(URL.createObjectURL(answer.blob));
+    link.download = zipName();
+    link.dataset.batch = String(batch);
+    link.click();
+  } catch (error) {
+    // A batch that replaced this one has its own .zip.
+  } finally {
+    if (batch === page.batch && !batchBusy()) hideProgress();
+  }
 }
 
 function cancel() {
-  if (page.listingWorker) {
+  if (page.listingBusy) {
     endListing();
-    $('#listing-note').textContent = '# cancelled';
+    page.listingShown = { cancelled: true };
+    showListingNote();
     return;
   }
-  ++page.request;
-  fail('# cancelled');
+  page.pool.cancelAll();
 }
 
 showPrepOptions();
-$('#font').addEventListener('change', () => takeFile($('#font').files[0]));
-$('#mode').addEventListener('change', start);
-$('#prep-options').addEventListener('change', start);
+applyLanguage(pickLanguage(navigator.languages, savedLanguage()));
+$('#lang').addEventListener('change', () => {
+  const lang = $('#lang').value;
+  if (!languages.includes(lang)) return;
+  try {
+    localStorage.setItem('mivo-lang', lang);
+  } catch {
+    // a browser that keeps nothing for a file:// page: the choice lasts as long as the page
+  }
+  applyLanguage(lang);
+});
+$('#font').addEventListener('change', () => takeFiles($('#font').files));
+$('#mode').addEventListener('change', startBatch);
+$('#prep-options').addEventListener('change', startBatch);
 $('#zoom').addEventListener('change', () => applyZoom($('#sheets'), $('#zoom').value));
 $('#listing').addEventListener('click', listing);
 $('#cancel').addEventListener('click', cancel);
+$('#download-all').addEventListener('click', downloadAll);
 document.addEventListener('dragover', (event) => {
   event.preventDefault();
   document.body.classList.add('dragging');
@@ -346,6 +647,7 @@ document.addEventListener('dragleave', () => document.body.classList.remove('dra
 document.addEventListener('drop', (event) => {
   event.preventDefault();
   document.body.classList.remove('dragging');
-  takeFile(event.dataTransfer && event.dataTransfer.files[0]);
+  takeFiles(event.dataTransfer && event.dataTransfer.files);
 });
-newWorker();
+document.body.dataset.module = 'loading';
+page.pool.warm();

@@ -9,11 +9,11 @@
 export const modeArguments = { jis: [], gb: ['-gb'], ksc: ['-ksc'] };
 
 // Options of mivo-prep that the page passes through, each a flag with its
-// checkbox (input#ID in #prep-options); they follow -i, as in mivo-prep's
-// usage. The list is the one place to add them.
+// checkbox (input#ID in #prep-options) and the key of its label's text;
+// they follow -i, as in mivo-prep's usage. The list is the one place to add
+// them.
 export const prepOptions = [
-  { flag: '--windows-forms', id: 'windows-forms',
-    label: 'Fill the characters the font has only under their Windows forms (mivo-prep --windows-forms)' },
+  { flag: '--windows-forms', id: 'windows-forms', label: 'option.windows-forms' },
 ];
 
 // The fonts of a file as `mivo-prep FONT -l` lists them.
@@ -39,22 +39,18 @@ export function parseFaces(listing) {
 }
 
 // The route for one face: 'direct' (mivo reads the font itself) or 'copy'
-// (mivo-prep's copy first), with the reason the page gives for a copy.
+// (mivo-prep's copy first), with the key of the reason the page gives for a
+// copy (messages.js) and its parameters.
 export function chooseRoute(fontName, fonts, face, options = []) {
   const chosen = fonts.faces.find((f) => f.index === face);
   if (!chosen) return { route: 'direct', reason: '' };
   const prepArgs = [fontName, ...(fonts.collection ? ['-i', String(face)] : []), ...options];
+  const copy = (reason, reasonParams = {}) => ({ route: 'copy', prepArgs, reason, reasonParams });
   if (fonts.collection) {
-    const why = chosen.converts ? 'mivo would convert it as it stands, but reads only single fonts'
-                                : 'mivo does not convert it as it stands';
-    return { route: 'copy', prepArgs, reason: `font ${face} of a collection: ${why}, so it converts mivo-prep's copy` };
+    return copy(chosen.converts ? 'route.collection-converts' : 'route.collection-refused', { face });
   }
-  if (!chosen.converts) {
-    return { route: 'copy', prepArgs, reason: "mivo does not convert this font as it stands, so it converts mivo-prep's copy" };
-  }
-  if (options.length > 0) {
-    return { route: 'copy', prepArgs, reason: `mivo-prep ${options.join(' ')} was asked for, so mivo converts its copy` };
-  }
+  if (!chosen.converts) return copy('route.refused');
+  if (options.length > 0) return copy('route.options', { options: options.join(' ') });
   return { route: 'direct', reason: '' };
 }
 
@@ -76,42 +72,49 @@ function isBtronFile(name) {
   return /\.(zen|han)$/.test(name);
 }
 
-// Converts face `face` of a font in mode `mode`, with the runs in the order
-// the pipeline makes them. `progress(step, count, program)` is told before
-// each run. Returns what the page shows: every run (program, args, status,
-// stdout, stderr), the files offered (name -> bytes, in the order written),
-// the BTRON files with their pictures and grids, and 'done' or 'failed'.
-export function convertFont(run, font, face, mode, options = {}, progress = () => {}) {
+// The faces of a font file, by `mivo-prep FONT -l`: the run and what it lists.
+export function listFaces(run, font) {
+  const args = [font.name, '-l'];
+  const result = run('mivo-prep', args, { [font.name]: font.bytes });
+  const record = { program: 'mivo-prep', args, status: result.status, stdout: result.stdout, stderr: result.stderr };
+  return { run: record, fonts: parseFaces(result.stdout) };
+}
+
+// Converts face `face` of a font whose faces are `fonts` (listFaces) in mode
+// `mode`, with the runs in the order the pipeline makes them.
+// `progress(step, count, program)` is told before each run. Returns what the
+// page shows: every run (program, args, status, stdout, stderr), the files
+// offered (name -> bytes, in the order written), the BTRON files with their
+// pictures and grids, the name of the font converted, and 'done' or
+// 'failed'.
+export function convertFace(run, font, fonts, face, mode, options = {}, progress = () => {}) {
   const { name, bytes } = font;
   const prepOptionArgs = options.prepOptions || [];
   const runs = [];
   const offered = [];
-  let count = 4;
+  const route = chooseRoute(name, fonts, face, prepOptionArgs);
+  const count = route.route === 'direct' ? 2 : 3;
   const step = (program, args, files) => {
     progress(runs.length + 1, count, program);
     const result = run(program, args, files);
     runs.push({ program, args, status: result.status, stdout: result.stdout, stderr: result.stderr });
     return result;
   };
-  const finish = (state, extra = {}) => ({ state, runs, offered, sheets: [], ...extra });
+  const finish = (state, extra = {}) => ({ state, runs, offered, sheets: [], fonts, route, ...extra });
 
-  const listing = step('mivo-prep', [name, '-l'], { [name]: bytes });
-  const fonts = parseFaces(listing.stdout);
-  const route = chooseRoute(name, fonts, face, prepOptionArgs);
   let converted = { name, bytes };
-  if (route.route === 'direct') count = 3;
   if (route.route === 'copy') {
     const prep = step('mivo-prep', route.prepArgs, { [name]: bytes });
     const copies = Object.entries(prep.files);
     for (const [copyName, copyBytes] of copies) offered.push({ name: copyName, bytes: copyBytes });
-    if (prep.status !== 0 || copies.length !== 1) return finish('failed', { fonts, route });
+    if (prep.status !== 0 || copies.length !== 1) return finish('failed');
     converted = { name: copies[0][0], bytes: copies[0][1] };
   }
 
   const conversion = step('mivo', [converted.name, ...modeArguments[mode]], { [converted.name]: converted.bytes });
   const btron = Object.entries(conversion.files).filter(([n]) => isBtronFile(n));
   for (const [n, b] of btron) offered.push({ name: n, bytes: b });
-  if (conversion.status !== 0) return finish('failed', { fonts, route, converted: converted.name });
+  if (conversion.status !== 0) return finish('failed', { converted: converted.name });
 
   const sheetFiles = { [converted.name]: converted.bytes };
   for (const [n, b] of btron) sheetFiles[n] = b;
@@ -123,7 +126,44 @@ export function convertFont(run, font, face, mode, options = {}, progress = () =
     if (png) offered.push({ name: `${n}.png`, bytes: png });
     sheets.push({ file: n, bytes: b, png: png || null, grid: grids[`${n}.png`] || null });
   }
-  return { state: sheet.status === 0 ? 'done' : 'failed', runs, offered, sheets, fonts, route, converted: converted.name };
+  return finish(sheet.status === 0 ? 'done' : 'failed', { sheets, converted: converted.name });
+}
+
+// listFaces, then convertFace: the whole pipeline for one face, every run
+// included.
+export function convertFont(run, font, face, mode, options = {}, progress = () => {}) {
+  const listed = listFaces(run, font);
+  const result = convertFace(run, font, listed.fonts, face, mode, options, progress);
+  return { ...result, runs: [listed.run, ...result.runs] };
+}
+
+// What each BTRON file of a conversion holds, as mivo-sheet counts it:
+// "* F.zen: JIS X 0208, 6879 characters, 273 with a glyph".
+export function parseCounts(stdout) {
+  const counts = [];
+  const pattern = /^\* (.+\.(?:zen|han)): (.+), (\d+) characters, (\d+) with a glyph/;
+  for (const line of stdout.split('\n')) {
+    const m = pattern.exec(line);
+    if (m) counts.push({ file: m[1], set: m[2], characters: Number(m[3]), glyphs: Number(m[4]) });
+  }
+  return counts;
+}
+
+// The files of a face, grouped as they go: the TrueType file that its
+// BTRON files go with (`converted`: the copy, or the font picked) and its
+// .zen and .han, then its pictures, then anything else it offered (a copy
+// that was not converted). `offered` holds { name, ... } records.
+export function groupFiles(offered, converted) {
+  const btron = [], pictures = [], other = [];
+  for (const file of offered) {
+    if (file.name === converted || isBtronFile(file.name)) btron.push(file);
+    else if (file.name.endsWith('.png')) pictures.push(file);
+    else other.push(file);
+  }
+  const rank = (file) => (file.name === converted ? 0 : file.name.endsWith('.zen') ? 1 : 2);
+  btron.sort((a, b) => rank(a) - rank(b));
+  pictures.sort((a, b) => (a.name.endsWith('.zen.png') ? 0 : 1) - (b.name.endsWith('.zen.png') ? 0 : 1));
+  return { btron, pictures, other };
 }
 
 // The -d listing of the font that was converted (mivo lists single fonts

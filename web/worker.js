@@ -1,17 +1,14 @@
-// The page's worker: the module, warm, and the pipeline of route.js. Each
-// message is one request; the page replaces the worker to cancel one.
+// The page's worker: a module instance, warm, and the pipeline of route.js.
+// Each message is one request, and the page sends the next only when this
+// one has answered; it replaces the worker to cancel one.
 import { createMivo } from './mivo.mjs';
-import { convertFont, layoutOf, listFont, listingHeadBytes } from './route.js';
+import { convertFace, layoutOf, listFaces, listFont, listingHeadBytes } from './route.js';
+import { makeZip } from './zip_writer.js';
 
 let mivo = null;
 let layouts = [];
-// The module is made, and its wasm compiled, as soon as the worker starts:
-// the page loads before a font is chosen. The page hears when it is ready.
-const ready = createMivo().then((module) => {
-  mivo = module;
-  layouts = mivo.layouts();
-  self.postMessage({ type: 'ready' });
-});
+let moduleMade;
+const ready = new Promise((resolve) => { moduleMade = resolve; });
 const characters = new Map();
 
 // The page hands over the file it was given, not its bytes: the worker reads
@@ -84,35 +81,62 @@ function listingSink(id) {
   };
 }
 
+async function convert(request) {
+  const font = await fontOf(request.font);
+  stage('font read');
+  const progress = (step, count, program) => self.postMessage({ type: 'progress', id: request.id, step, count, program });
+  const result = convertFace(timedRun, font, request.fonts, request.face, request.mode, request.options, progress);
+  for (const sheet of result.sheets) {
+    const layout = layoutOf(layouts, sheet.bytes);
+    sheet.layout = layouts[layout] || null;
+    sheet.characters = charactersOf(layout);
+  }
+  stage('characters read');
+  // The files move to the page rather than being copied (the font stays).
+  const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))]
+    .filter((buffer) => buffer !== font.bytes.buffer);
+  self.postMessage({ type: 'result', id: request.id, result, memory: mivo.memoryBytes(), stages }, transfer);
+}
+
+async function answer(request) {
+  if (request.type === 'faces') {
+    const font = await fontOf(request.font);
+    self.postMessage({ type: 'faces', id: request.id, ...listFaces(mivo.run, font), memory: mivo.memoryBytes() });
+  } else if (request.type === 'convert') {
+    await convert(request);
+  } else if (request.type === 'listing') {
+    const font = await fontOf(request.font);
+    const sink = listingSink(request.id);
+    const { stdoutBytes, stderrBytes, ...result } = listFont(mivo.run, font, sink.put);
+    self.postMessage({ type: 'listing', id: request.id, result: { ...result, ...sink.end() }, memory: mivo.memoryBytes() });
+  } else if (request.type === 'zip') {
+    const members = await Promise.all(request.members.map(async (member) => ({
+      path: member.path, bytes: new Uint8Array(await member.blob.arrayBuffer()) })));
+    const zip = makeZip(members);
+    self.postMessage({ type: 'zip', id: request.id, blob: new Blob([zip], { type: 'application/zip' }) });
+  }
+}
+
+// The first message gives the WebAssembly.Module that another worker
+// compiled, or none: then this one compiles the module's own wasm and hands
+// the compiled module back, for the page's other workers.
 self.onmessage = async (event) => {
   const request = event.data;
+  if (request.type === 'init') {
+    createMivo({ wasmModule: request.wasmModule }).then((module) => {
+      mivo = module;
+      layouts = mivo.layouts();
+      self.postMessage({ type: 'ready', layouts, wasmModule: request.wasmModule ? null : mivo.wasmModule() });
+      moduleMade();
+    });
+    return;
+  }
   stages = [];
   stage('request received');
   try {
     await ready;
     stage('module ready');
-    const font = await fontOf(request.font);
-    stage('font read');
-    if (request.type === 'convert') {
-      const progress = (step, count, program) => self.postMessage({ type: 'progress', id: request.id, step, count, program });
-      const result = convertFont(timedRun, font, request.face, request.mode, request.options, progress);
-      for (const sheet of result.sheets) {
-        const layout = layoutOf(layouts, sheet.bytes);
-        sheet.layout = layouts[layout] || null;
-        sheet.characters = charactersOf(layout);
-      }
-      stage('characters read');
-      // The files move to the page rather than being copied (the font stays).
-      const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))]
-        .filter((buffer) => buffer !== font.bytes.buffer);
-      self.postMessage({ type: 'result', id: request.id, result, memory: mivo.memoryBytes(), stages }, transfer);
-    } else if (request.type === 'listing') {
-      const sink = listingSink(request.id);
-      const run = listFont(mivo.run, font, sink.put);
-      const { stdoutBytes, stderrBytes, ...result } = run;
-      self.postMessage({ type: 'listing', id: request.id, result: { ...result, ...sink.end() },
-                         memory: mivo.memoryBytes() });
-    }
+    await answer(request);
   } catch (error) {
     // A trap leaves the module unusable: the page replaces the worker.
     self.postMessage({ type: 'error', id: request.id, message: String(error && error.message || error) });

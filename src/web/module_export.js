@@ -9,9 +9,11 @@
 // r.stdoutSize counts the bytes.
 // Each run sees a folder holding just `files`; nothing carries over from one
 // run to the next. A run that traps (out of memory) leaves the module unusable:
-// make a new one.
-export async function createMivo() {
-  const module = await createMivoModule();
+// make a new one. createMivo({ wasmModule }) instantiates a
+// WebAssembly.Module compiled before (mivo.wasmModule() of another instance,
+// passed to a worker) instead of compiling the wasm again.
+export async function createMivo({ wasmModule } = {}) {
+  const module = await createMivoModule(wasmModule ? { wasmModule } : {});
   return {
     run(program, args = [], files = {}, { onStdout } = {}) {
       if (!['mivo', 'mivo-prep', 'mivo-sheet'].includes(program)) throw new Error(`no program ${program}`);
@@ -29,6 +31,10 @@ export async function createMivo() {
     // lines, cellsPerLine (of its sheet), euc (its sheet's labels) }.
     layouts() {
       return module.layouts();
+    },
+    // The compiled WebAssembly.Module of this instance, for the next.
+    wasmModule() {
+      return module['compiledWasm'];
     },
     // The WebAssembly memory's size in bytes: it grows and never shrinks.
     memoryBytes() {

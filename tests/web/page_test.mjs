@@ -77,7 +77,9 @@ async function settle(action) {
     const busy = states.indexOf('busy');
     return busy >= 0 && states.slice(busy + 1).some((s) => s === 'done' || s === 'failed');
   }, seen, { timeout: 90000 });
-  return page.evaluate(() => document.body.dataset.state);
+  const state = await page.evaluate(() => document.body.dataset.state);
+  if (state === 'busy') console.log('# states', await page.evaluate((from) => window.testStates.slice(from).join(' '), seen));
+  return state;
 }
 
 // The largest resident size among the browser's renderers, in bytes: the
@@ -125,8 +127,38 @@ async function download(selector) {
   return { name: file.suggestedFilename(), path: await file.path() };
 }
 
+// The mode, and the run its change starts (if there are fonts) ended.
+async function setMode(mode) {
+  if (await page.inputValue('#mode') === mode) return;
+  if (await page.evaluate(() => document.body.dataset.state === 'idle')) await page.selectOption('#mode', mode);
+  else await settle(() => page.selectOption('#mode', mode));
+}
+
+function asInput(font) {
+  return { name: font.name, mimeType: 'font/ttf', buffer: Buffer.from(font.bytes) };
+}
+
 function pick(font) {
-  return settle(() => page.setInputFiles('#font', { name: font.name, mimeType: 'font/ttf', buffer: Buffer.from(font.bytes) }));
+  return settle(() => page.setInputFiles('#font', asInput(font)));
+}
+
+function pickMany(fonts) {
+  return settle(() => page.setInputFiles('#font', fonts.map(asInput)));
+}
+
+// The rows of #results: font, index, state and text.
+function rows() {
+  return page.$$eval('#results [data-face]', (all) => all.map((row) => ({
+    font: row.dataset.font, index: row.dataset.index, state: row.dataset.state, selected: row.getAttribute('aria-selected'),
+    text: row.textContent })));
+}
+
+async function chooseRow(font, index) {
+  await page.click(`#results [data-face][data-font="${font}"][data-index="${index}"]`);
+  await page.waitForFunction(([f, i]) => {
+    const row = document.querySelector('#results [aria-selected="true"]');
+    return row && row.dataset.font === f && row.dataset.index === i;
+  }, [font, index]);
 }
 
 // Each offered file by name: its SHA-256, and its bytes for pictures.
@@ -153,6 +185,9 @@ function nativePipeline(font, face, mode, collection, direct, options = []) {
     const [name, bytes] = Object.entries(prep.files)[0];
     files[name] = bytes;
     converted = { name, bytes };
+  } else {
+    // The font that the BTRON files go with is offered as it was picked.
+    files[font.name] = font.bytes;
   }
   const conversion = runNative('mivo', [converted.name, ...modeArguments[mode]], { [converted.name]: converted.bytes });
   Object.assign(files, conversion.files);
@@ -186,19 +221,31 @@ describe('conversions offer the native pipeline\'s files', () => {
     const font = c.path ? fontAt(c.path) : sampleFont();
     if (!font) continue;
     test(`${font.name}${c.collection ? ` font ${c.face}` : ''}, every mode`, async () => {
-      await page.selectOption('#mode', 'jis');
+      await setMode('jis');
       assert.equal(await pick(font), 'done');
+      const chooseFace = async () => {
+        if (!c.collection) return;
+        // Every face is converted; select#face shows the one chosen.
+        await page.selectOption('#face', String(c.face));
+        await page.waitForFunction((i) => document.querySelector('#results [aria-selected="true"]').dataset.index === i,
+                                   String(c.face));
+      };
       if (c.collection) {
         const faces = await page.$$eval('select#face option', (options) => options.map((o) => o.value));
         assert.deepEqual(faces, faces.map((_, i) => String(i)));
-        assert.equal(await settle(() => page.selectOption('#face', String(c.face))), 'done');
+        assert.deepEqual((await rows()).map((r) => r.index), faces);
+        await chooseFace();
       } else {
         assert.equal(await page.$('select#face'), null);
+        assert.deepEqual((await rows()).map((r) => [r.font, r.index, r.state]), [[font.name, '', 'done']]);
       }
       const route = await page.textContent('#route');
       assert.equal(route === '', c.direct, route);
       for (const mode of ['jis', 'gb', 'ksc']) {
-        if (mode !== 'jis') assert.equal(await settle(() => page.selectOption('#mode', mode)), 'done');
+        if (mode !== 'jis') {
+          assert.equal(await settle(() => page.selectOption('#mode', mode)), 'done');
+          await chooseFace();
+        }
         await assertSameFiles(nativePipeline(font, c.face, mode, c.collection, c.direct));
         const sheets = await page.$$eval('#sheets img[data-file]', (all) => all.map((image) => image.dataset.file));
         const base = c.direct ? font.name.replace(/\.[^.]*$/, '') : (c.collection ? `uming-${c.face}-bt` : 'ipag-bt');
@@ -211,7 +258,7 @@ describe('conversions offer the native pipeline\'s files', () => {
 describe('the page itself', () => {
   test('a dropped font converts, its sheet shows ink and names a pointed cell', async () => {
     const sample = sampleFont();
-    await page.selectOption('#mode', 'jis');
+    await setMode('jis');
     const state = await settle(() => page.evaluate(async (bytes) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([new Uint8Array(bytes)], 'sample.ttf', { type: 'font/ttf' }));
@@ -309,7 +356,7 @@ describe('the page itself', () => {
     assert.equal(await page.textContent('#listing-text'), '');
     assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((i) => i.dataset.file)), ['long.zen']);
     assert.equal(await page.isDisabled('button#listing'), false);
-    await page.selectOption('#mode', 'jis');
+    await setMode('jis');
     assert.equal(await pick(sampleFont()), 'done');
   });
 
@@ -328,7 +375,7 @@ describe('the page itself', () => {
     if (!konatu) return;
     const sheetLine = /^\* Konatu(-bt)?\.zen: 2142 ‖ U\+2016 has no glyph; the font has its Windows form U\+2225 /m;
     const fillLine = /^\* mapped U\+2016 to the glyph of U\+2225 \(its Windows form\)$/m;
-    await page.selectOption('#mode', 'jis');
+    await setMode('jis');
     assert.equal(await page.isChecked('input#windows-forms'), false);
     assert.equal(await pick(konatu), 'done');
     assert.equal(await page.textContent('#route'), '');
@@ -369,7 +416,7 @@ describe('the page itself', () => {
   test('the 25 MB Noto Serif CJK collection, and a cancelled run', async () => {
     const big = fontAt(bigCollectionPath);
     if (!big) return;
-    await page.selectOption('#mode', 'jis');
+    await setMode('jis');
     // Progress shows at once here (progress-after=0): cancel the first run.
     const cancelled = await settle(async () => {
       await page.setInputFiles('#font', { name: big.name, mimeType: 'font/collection', buffer: Buffer.from(big.bytes) });

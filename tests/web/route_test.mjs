@@ -4,10 +4,14 @@ import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 
-import { cellAt, chooseRoute, convertFont, layoutOf, modeArguments, parseFaces, parseGrids, prepOptions }
-  from '../../web/route.js';
+import { cellAt, chooseRoute, convertFont, groupFiles, layoutOf, modeArguments, parseCounts, parseFaces, parseGrids,
+         prepOptions } from '../../web/route.js';
+import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
+import { zipFolders, zipMembers } from '../../web/zip.js';
+import { makeZip } from '../../web/zip_writer.js';
 import { brokenFonts, differences, fontAt, loadModule, root, runNative, sampleFont } from './support.mjs';
 
 let mivo;
@@ -20,22 +24,25 @@ describe('routes', () => {
   const collection = { collection: true, faces: [0, 1, 2].map((index) => ({ index, family: 'F', style: 'R', converts: index === 1 })) };
   const cases = [
     ['a font mivo converts', single(true), 0, [], 'direct', undefined, ''],
-    ['a font mivo refuses', single(false), 0, [], 'copy', ['f.ttf'], /does not convert this font/],
-    ['a member mivo would convert', collection, 1, [], 'copy', ['f.ttf', '-i', '1'], /reads only single fonts/],
-    ['a member mivo would not', collection, 2, [], 'copy', ['f.ttf', '-i', '2'], /does not convert it as it stands/],
-    ['a font with a mivo-prep option', single(true), 0, ['-x'], 'copy', ['f.ttf', '-x'], /mivo-prep -x was asked for/],
-    ['a refused font with an option', single(false), 0, ['-x'], 'copy', ['f.ttf', '-x'], /does not convert this font/],
+    ['a font mivo refuses', single(false), 0, [], 'copy', ['f.ttf'], 'route.refused'],
+    ['a member mivo would convert', collection, 1, [], 'copy', ['f.ttf', '-i', '1'], 'route.collection-converts', { face: 1 }],
+    ['a member mivo would not', collection, 2, [], 'copy', ['f.ttf', '-i', '2'], 'route.collection-refused', { face: 2 }],
+    ['a font with a mivo-prep option', single(true), 0, ['-x'], 'copy', ['f.ttf', '-x'], 'route.options', { options: '-x' }],
+    ['a refused font with an option', single(false), 0, ['-x'], 'copy', ['f.ttf', '-x'], 'route.refused'],
     ['a member with options, after -i', collection, 1, ['-x', '-y'], 'copy', ['f.ttf', '-i', '1', '-x', '-y'],
-     /reads only single fonts/],
+     'route.collection-converts', { face: 1 }],
     ['no font at all', { collection: false, faces: [] }, 0, [], 'direct', undefined, ''],
   ];
-  for (const [name, fonts, face, options, route, prepArgs, reason] of cases) {
+  for (const [name, fonts, face, options, route, prepArgs, reason, reasonParams = {}] of cases) {
     test(name, () => {
       const chosen = chooseRoute('f.ttf', fonts, face, options);
       assert.equal(chosen.route, route);
       assert.deepEqual(chosen.prepArgs, prepArgs);
-      if (reason instanceof RegExp) assert.match(chosen.reason, reason);
-      else assert.equal(chosen.reason, reason);
+      assert.equal(chosen.reason, reason);
+      if (reason) {
+        assert.deepEqual(chosen.reasonParams, reasonParams);
+        for (const lang of languages) assert.doesNotMatch(text(lang, reason, reasonParams), /\{|undefined/);
+      }
     });
   }
 
@@ -173,5 +180,88 @@ describe('cells', () => {
   test('grids as mivo-sheet prints them', () => {
     assert.deepEqual(parseGrids('* a.zen.png: 94 x 84 cells of 32 px from (72, 114), 3097 x 2819 px\n* other\n'),
                      { 'a.zen.png': { columns: 94, lines: 84, pitch: 32, x: 72, y: 114, width: 3097, height: 2819 } });
+  });
+});
+
+describe('the page\'s texts', () => {
+  test('every key in both languages, each text its own', () => {
+    assert.deepEqual(Object.keys(messages.ja).sort(), Object.keys(messages.en).sort());
+    for (const key of Object.keys(messages.en)) {
+      assert.ok(messages.en[key] && messages.ja[key], key);
+      // The same placeholders in both.
+      const names = (t) => (t.match(/\{\w+\}/g) || []).sort();
+      assert.deepEqual(names(messages.ja[key]), names(messages.en[key]), key);
+    }
+    // Japanese texts are Japanese: each holds kana or kanji, but for names of sets and sizes.
+    const sameInBoth = ['size.mb', 'counts.file', 'cell.euc', 'cell.info'];
+    for (const key of Object.keys(messages.ja).filter((k) => !sameInBoth.includes(k))) {
+      assert.match(messages.ja[key], /[\u3040-\u30ff\u4e00-\u9fff]/, key);
+    }
+    assert.equal(text('ja', 'progress.batch', { done: 2, total: 5 }), '5 個のフォントのうち 2 個が終了');
+  });
+
+  test('the language follows the browser, unless one was chosen', () => {
+    const cases = [
+      [['ja-JP', 'en'], null, 'ja'], [['ja'], null, 'ja'], [['en-US', 'ja'], null, 'en'], [[], null, 'en'],
+      [undefined, null, 'en'], [['jam'], null, 'en'], [['ja'], 'en', 'en'], [['en'], 'ja', 'ja'], [['en'], 'fr', 'en'],
+    ];
+    for (const [browser, saved, lang] of cases) assert.equal(pickLanguage(browser, saved), lang, `${browser} ${saved}`);
+  });
+
+  test('the programs\' refusals and failures have an explanation', () => {
+    const module = mivo;
+    const lines = new Set();
+    for (const font of brokenFonts(module)) {
+      for (const run of convertFont(module.run, font, 0, 'jis').runs.slice(1)) {
+        for (const line of run.stdout.split('\n')) if (line.startsWith('# ')) lines.add(line);
+      }
+    }
+    lines.add('# cancelled');
+    lines.add('# "sample.ttf": not a font that FreeType opens');
+    assert.ok(lines.has('# cannot read TrueType header'));
+    for (const line of lines) assert.ok(explanationOf(line), line);
+    assert.equal(text('ja', explanationOf('# cannot read TrueType header')), 'このファイルはフォントではないか、壊れています。');
+    assert.equal(text('en', explanationOf('# not a font file')), 'This file is not a font, or it is damaged.');
+    assert.equal(explanationOf('* sample.zen: JIS X 0208'), null);
+  });
+});
+
+describe('files as they go, and the .zip', () => {
+  test('a face\'s files: the TrueType file, .zen, .han, then pictures', () => {
+    const names = (list) => list.map((f) => f.name);
+    const copy = groupFiles(['a-bt.ttf', 'a-bt.han', 'a-bt.zen', 'a-bt.han.png', 'a-bt.zen.png'].map((name) => ({ name })), 'a-bt.ttf');
+    assert.deepEqual(names(copy.btron), ['a-bt.ttf', 'a-bt.zen', 'a-bt.han']);
+    assert.deepEqual(names(copy.pictures), ['a-bt.zen.png', 'a-bt.han.png']);
+    const failed = groupFiles([{ name: 'b-bt.ttf' }], undefined);
+    assert.deepEqual([failed.btron, names(failed.other)], [[], ['b-bt.ttf']]);
+  });
+
+  test('a folder per font file, names as the programs write them', () => {
+    assert.deepEqual([...zipFolders(['a.ttf', 'a.otf', 'b.ttc', 'a.ttf', 'noext'])],
+                     [['a.ttf', 'a'], ['a.otf', 'a (2)'], ['b.ttc', 'b'], ['noext', 'noext']]);
+    const members = zipMembers([
+      { font: 'b.ttc', files: [{ name: 'b-0-bt.ttf' }, { name: 'b-0-bt.zen' }] },
+      { font: 'b.ttc', files: [{ name: 'b-1-bt.ttf' }] },
+      { font: 'a.ttf', files: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
+    ]);
+    assert.deepEqual(members.map((m) => m.path), ['b/b-0-bt.ttf', 'b/b-0-bt.zen', 'b/b-1-bt.ttf', 'a/a.ttf', 'a/a.zen']);
+  });
+
+  test('the .zip holds each member\'s bytes', async () => {
+    const { unzipSync } = createRequire(path.join(root, 'web/package.json'))('fflate');
+    const sample = sampleFont();
+    const result = convertFont(mivo.run, sample, 0, 'jis');
+    const members = [{ path: 'sample/sample.ttf', bytes: sample.bytes },
+                     ...result.offered.map((f) => ({ path: `sample/${f.name}`, bytes: f.bytes }))];
+    const unpacked = unzipSync(makeZip(members));
+    assert.deepEqual(Object.keys(unpacked), members.map((m) => m.path));
+    for (const m of members) assert.ok(Buffer.from(unpacked[m.path]).equals(Buffer.from(m.bytes)), m.path);
+  });
+});
+
+describe('counts', () => {
+  test('as mivo-sheet prints them', () => {
+    assert.deepEqual(parseCounts('* a.zen: JIS X 0208, 6879 characters, 273 with a glyph, 6606 without\n* a.zen.png: x\n'),
+                     [{ file: 'a.zen', set: 'JIS X 0208', characters: 6879, glyphs: 273 }]);
   });
 });

@@ -375,7 +375,7 @@ function renderLog(row) {
       const explain = document.createElement('span');
       explain.className = 'explain';
       explain.lang = page.lang;
-      explain.textContent = `→ ${say(key)}`;
+      explain.textContent = `→ ${say(key)}\n`;
       parts.push(explain);
     }
   }

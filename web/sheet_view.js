@@ -118,7 +118,12 @@ function pinchToZoom(frame, container) {
     const scale = Math.min(4, Math.max(0.1, (start.scale * distance()) / start.distance));
     // The point under the fingers stays under them.
     const anchorX = frame.scrollLeft + middle.x - box.left, anchorY = frame.scrollTop + middle.y - box.top;
-    container.classList.remove('fit');
+    if (container.classList.contains('fit')) {
+      // Out of the fit: every sheet keeps the width it has.
+      const widths = [...container.querySelectorAll('img[data-file]')].map((i) => [i, i.getBoundingClientRect().width]);
+      container.classList.remove('fit');
+      for (const [other, width] of widths) if (other.naturalWidth) sizeSheet(other, width / other.naturalWidth);
+    }
     sizeSheet(image, scale);
     const ratio = image.getBoundingClientRect().width / before;
     frame.scrollLeft = anchorX * ratio - (middle.x - box.left);

@@ -1,215 +1,33 @@
-// The page in Debian's chromium, from a file:// URL, with every request but
-// the page's own load blocked and counted: each file it offers is the
+// The page in Debian's chromium (browser.mjs): each file it offers is the
 // native pipeline's, drag and drop works, a damaged font leaves it usable,
-// and the sheets are drawn.
+// the sheets are drawn, and a listing of any length is mivo's.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import crypto from 'node:crypto';
-import { createRequire } from 'node:module';
+import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 
-import { modeArguments } from '../../web/route.js';
-import fs from 'node:fs';
-
+import { launchBrowser, nativePipeline, openTab, tally } from './browser.mjs';
 import { bigCollectionPath, brokenFonts, fileDigest, fontAt, loadModule, longListingFont, madeFont, nativeStdoutDigest,
-         root, runNative, sampleFont, samePixels, webDir } from './support.mjs';
+         runNative, sampleFont, webDir } from './support.mjs';
 
-// playwright-core is a tool of web/package.json, installed by scripts/web.
-const { chromium } = createRequire(path.join(root, 'web/package.json'))('playwright-core');
-
-const pageUrl = pathToFileURL(path.join(webDir, 'mivo.html')).href;
 const ipagPath = '/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf';
 const umingPath = '/usr/share/fonts/truetype/arphic/uming.ttc';
 
-let browser, context, page;
-const requests = { own: 0, internal: [], blocked: [] };
-const pageErrors = [];
-const tally = { runs: 0, files: 0, mismatches: 0, pngBytesDiffer: 0 };
+let browser, tab, page, settle, watchPage, download, setMode, pick, rows, assertSameFiles;
 
 before(async () => {
-  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-default-apps',
-           '--disable-sync', '--disable-domain-reliability', '--disable-client-side-phishing-detection',
-           '--no-first-run', '--no-pings', '--disable-features=Translate,OptimizationHints,MediaRouter'],
-  });
-  context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
-  // Blocks and counts every request but the page's own load; blob: URLs
-  // (the worker's source, the offered files) are the page's own memory.
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith(pageUrl)) return route.continue();
-    requests.blocked.push(url);
-    return route.abort();
-  });
-  context.on('request', (request) => {
-    const url = request.url();
-    if (url.startsWith(pageUrl)) requests.own++;
-    else if (url.startsWith('blob:')) requests.internal.push(url);
-    else if (!requests.blocked.includes(url)) requests.blocked.push(url);
-  });
-  page = await context.newPage();
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-  await page.goto(`${pageUrl}?progress-after=0`);
-  await page.evaluate(() => {
-    window.testStates = [];
-    new MutationObserver(() => window.testStates.push(document.body.dataset.state))
-      .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
-  });
+  browser = await launchBrowser();
+  tab = await openTab(browser);
+  ({ page, settle, watchPage, download, setMode, pick, rows, assertSameFiles } = tab);
 });
 
 after(async () => {
+  const { requests } = tab;
   console.log(`# page vs native: ${tally.runs} conversions, ${tally.files} files compared, ${tally.mismatches} ` +
               `mismatches, ${tally.pngBytesDiffer} pictures with equal pixels but other bytes; requests: page load ${requests.own}, blocked ${requests.blocked.length}, ` +
               `blob: ${requests.internal.length}`);
   await browser?.close();
 });
-
-// Does `action`, then waits for the run it starts to end; its final state.
-async function settle(action) {
-  const seen = await page.evaluate(() => window.testStates.length);
-  await action();
-  await page.waitForFunction((from) => {
-    const states = window.testStates.slice(from);
-    const busy = states.indexOf('busy');
-    return busy >= 0 && states.slice(busy + 1).some((s) => s === 'done' || s === 'failed');
-  }, seen, { timeout: 90000 });
-  const state = await page.evaluate(() => document.body.dataset.state);
-  if (state === 'busy') console.log('# states', await page.evaluate((from) => window.testStates.slice(from).join(' '), seen));
-  return state;
-}
-
-// The largest resident size among the browser's renderers, in bytes: the
-// tab's page and its workers.
-function tabMemory() {
-  let largest = 0;
-  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes('--type=renderer')) continue;
-      const rss = /^VmRSS:\s+(\d+) kB$/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'latin1'));
-      if (rss) largest = Math.max(largest, Number(rss[1]) * 1024);
-    } catch {
-      // a process that ended meanwhile
-    }
-  }
-  return largest;
-}
-
-// While `action` runs, asks the page every 250 ms for its heap, timing each
-// answer; returns the slowest answer, the largest heap, and the largest tab
-// with the tab's size before.
-async function watchPage(action) {
-  const seen = { slowestMs: 0, heap: 0, tab: 0, tabBefore: tabMemory() };
-  let running = true;
-  const watching = (async () => {
-    while (running) {
-      const asked = Date.now();
-      const heap = await page.evaluate(() => performance.memory.usedJSHeapSize);
-      seen.slowestMs = Math.max(seen.slowestMs, Date.now() - asked);
-      seen.heap = Math.max(seen.heap, heap);
-      seen.tab = Math.max(seen.tab, tabMemory());
-      await new Promise((resolve) => setTimeout(resolve, 250));
-    }
-  })();
-  try {
-    return { result: await action(), seen };
-  } finally {
-    running = false;
-    await watching;
-  }
-}
-
-async function download(selector) {
-  const [file] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
-  return { name: file.suggestedFilename(), path: await file.path() };
-}
-
-// The mode, and the run its change starts (if there are fonts) ended.
-async function setMode(mode) {
-  if (await page.inputValue('#mode') === mode) return;
-  if (await page.evaluate(() => document.body.dataset.state === 'idle')) await page.selectOption('#mode', mode);
-  else await settle(() => page.selectOption('#mode', mode));
-}
-
-function asInput(font) {
-  return { name: font.name, mimeType: 'font/ttf', buffer: Buffer.from(font.bytes) };
-}
-
-function pick(font) {
-  return settle(() => page.setInputFiles('#font', asInput(font)));
-}
-
-function pickMany(fonts) {
-  return settle(() => page.setInputFiles('#font', fonts.map(asInput)));
-}
-
-// The rows of #results: font, index, state and text.
-function rows() {
-  return page.$$eval('#results [data-face]', (all) => all.map((row) => ({
-    font: row.dataset.font, index: row.dataset.index, state: row.dataset.state, selected: row.getAttribute('aria-selected'),
-    text: row.textContent })));
-}
-
-async function chooseRow(font, index) {
-  await page.click(`#results [data-face][data-font="${font}"][data-index="${index}"]`);
-  await page.waitForFunction(([f, i]) => {
-    const row = document.querySelector('#results [aria-selected="true"]');
-    return row && row.dataset.font === f && row.dataset.index === i;
-  }, [font, index]);
-}
-
-// Each offered file by name: its SHA-256, and its bytes for pictures.
-function offeredFiles() {
-  return page.evaluate(async () => {
-    const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
-    const files = {};
-    for (const link of document.querySelectorAll('#files a[download]')) {
-      const bytes = await (await fetch(link.href)).arrayBuffer();
-      files[link.download] = { sha: hex(await crypto.subtle.digest('SHA-256', bytes)),
-                               png: link.download.endsWith('.png') ? [...new Uint8Array(bytes)] : null };
-    }
-    return files;
-  });
-}
-
-// The files the command-line pipeline writes for the same choice.
-function nativePipeline(font, face, mode, collection, direct, options = []) {
-  const files = {};
-  let converted = font;
-  if (!direct) {
-    const prepArgs = [font.name, ...(collection ? ['-i', String(face)] : []), ...options];
-    const prep = runNative('mivo-prep', prepArgs, { [font.name]: font.bytes });
-    const [name, bytes] = Object.entries(prep.files)[0];
-    files[name] = bytes;
-    converted = { name, bytes };
-  } else {
-    // The font that the BTRON files go with is offered as it was picked.
-    files[font.name] = font.bytes;
-  }
-  const conversion = runNative('mivo', [converted.name, ...modeArguments[mode]], { [converted.name]: converted.bytes });
-  Object.assign(files, conversion.files);
-  const sheet = runNative('mivo-sheet', [converted.name], { [converted.name]: converted.bytes, ...conversion.files });
-  Object.assign(files, sheet.files);
-  return files;
-}
-
-async function assertSameFiles(expected) {
-  const offered = await offeredFiles();
-  tally.runs++;
-  const problems = [];
-  assert.deepEqual(Object.keys(offered).sort(), Object.keys(expected).sort());
-  for (const [name, bytes] of Object.entries(expected)) {
-    tally.files++;
-    if (crypto.createHash('sha256').update(bytes).digest('hex') === offered[name].sha) continue;
-    if (offered[name].png && samePixels(bytes, Uint8Array.from(offered[name].png))) tally.pngBytesDiffer++;
-    else problems.push(name);
-  }
-  if (problems.length > 0) tally.mismatches++;
-  assert.deepEqual(problems, []);
-}
 
 describe('conversions offer the native pipeline\'s files', () => {
   const cases = [
@@ -431,7 +249,7 @@ describe('the page itself', () => {
   });
 
   test('no request left the page, no script failed', () => {
-    assert.deepEqual(requests.blocked, []);
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(tab.requests.blocked, []);
+    assert.deepEqual(tab.pageErrors, []);
   });
 });

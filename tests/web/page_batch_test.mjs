@@ -1,0 +1,270 @@
+// The page for many fonts (browser.mjs): every face of every file in one
+// batch, a row each, the one .zip, Cancel and replacement, the tab's
+// memory; its texts in Japanese and English, on a desktop and on a phone.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { messages } from '../../web/messages.js';
+import { inputFiles, launchBrowser, nativePipeline, openTab, tally } from './browser.mjs';
+import { bigCollectionPath, fontAt, realFonts, root, sampleFont, samePixels, webDir } from './support.mjs';
+
+const { unzipSync } = createRequire(path.join(root, 'web/package.json'))('fflate');
+
+const ipag = fontAt('/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf');
+const uming = fontAt('/usr/share/fonts/truetype/arphic/uming.ttc');
+const junk = { name: 'notes.ttf', bytes: new TextEncoder().encode('not a font at all\n') };
+
+let browser, desktop;
+
+before(async () => {
+  browser = await launchBrowser();
+  desktop = await openTab(browser);
+});
+
+after(async () => {
+  console.log(`# batch pages vs native: ${tally.runs} faces, ${tally.files} files compared, ${tally.mismatches} mismatches`);
+  await browser?.close();
+});
+
+function screenshot(tab, name) {
+  return tab.page.screenshot({ path: path.join(webDir, `${name}.png`) });
+}
+
+// The faces the native pipeline makes of `font` in `mode`: [{ index, files }].
+function nativeFaces(font, mode = 'jis') {
+  if (font === uming) return [0, 1, 2, 3].map((index) => ({ index: String(index), files: nativePipeline(font, index, mode, true, false) }));
+  return [{ index: '', files: nativePipeline(font, 0, mode, false, font === sampleFont() || font.name === 'sample.ttf') }];
+}
+
+describe('many fonts at once', () => {
+  const fonts = [sampleFont(), ipag, uming, junk].filter(Boolean);
+
+  test('every face of every file has a row; choosing one shows its lines, files and sheets', async () => {
+    const { page, pickMany, rows, chooseRow, assertSameFiles } = desktop;
+    assert.equal(await page.$eval('input#font', (input) => input.multiple), true);
+    assert.equal(await pickMany(fonts), 'done');
+    const shown = await rows();
+    const expected = fonts.flatMap((font) => (font === uming ? ['0', '1', '2', '3'] : ['']).map((index) => [font.name, index]));
+    assert.deepEqual(shown.map((r) => [r.font, r.index]), expected);
+    assert.deepEqual(shown.map((r) => r.state), shown.map((r) => (r.font === junk.name ? 'failed' : 'done')));
+    const byName = (name, index = '') => shown.find((r) => r.font === name && r.index === index);
+    assert.match(byName('sample.ttf').text, /mivo Sample.*Regular.*as it stands.*\.zen: 273 of 6,879.*done/);
+    if (ipag) assert.match(byName('ipag.ttf').text, /IPAGothic.*Regular.*mivo-prep's copy.*\.zen: [\d,]+ of 6,879/);
+    assert.match(byName(junk.name).text, /# cannot read TrueType header This file is not a font, or it is damaged\./);
+    // The first row is chosen at first.
+    assert.equal(shown[0].selected, 'true');
+    await screenshot(desktop, 'page-batch');
+
+    for (const font of fonts.filter((f) => f !== junk)) {
+      for (const face of nativeFaces(font)) {
+        await chooseRow(font.name, face.index);
+        await assertSameFiles(face.files);
+        const base = Object.keys(face.files).find((n) => n.endsWith('.zen')).replace(/\.zen$/, '');
+        assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((i) => i.dataset.file)),
+                         [`${base}.han`, `${base}.zen`]);
+        // The three files for BTRON first, then the pictures.
+        assert.deepEqual(await page.$$eval('#files ul', (lists) => lists.map((l) => [l.dataset.group,
+          [...l.querySelectorAll('a[download]')].map((a) => a.download)])),
+        [['btron', [`${base}.ttf`, `${base}.zen`, `${base}.han`]], ['pictures', [`${base}.zen.png`, `${base}.han.png`]]]);
+      }
+    }
+    await chooseRow(junk.name, '');
+    const log = await page.textContent('#log');
+    assert.match(log, /^\$ mivo notes\.ttf\n\* \"notes\.ttf\"\n# cannot read TrueType header\n→ This file is not a font, or it is damaged\.$/m);
+    assert.equal(await page.$$eval('#files a[download]', (all) => all.length), 0);
+  });
+
+  test('a#download-all is one .zip: a folder per font file, each member the pipeline\'s bytes', async () => {
+    const { page, download } = desktop;
+    await desktop.chooseRow('sample.ttf', '');
+    const file = await download('a#download-all');
+    assert.equal(file.name, 'mivo-fonts.zip');
+    const members = unzipSync(new Uint8Array(fs.readFileSync(file.path)));
+    const expected = {};
+    for (const font of fonts.filter((f) => f !== junk)) {
+      const folder = font.name.replace(/\.[^.]*$/, '');
+      for (const face of nativeFaces(font)) for (const [name, bytes] of Object.entries(face.files)) expected[`${folder}/${name}`] = bytes;
+    }
+    assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
+    for (const [name, bytes] of Object.entries(expected)) {
+      const same = Buffer.from(members[name]).equals(Buffer.from(bytes)) || (name.endsWith('.png') && samePixels(members[name], bytes));
+      assert.ok(same, name);
+    }
+    assert.ok(await page.isVisible('a#download-all'));
+  });
+
+  test('Cancel stops the whole batch; fonts picked while a batch runs replace it', async () => {
+    const { page, settle, rows, pickMany } = desktop;
+    const big = fontAt(bigCollectionPath);
+    const many = [big, uming, ipag, sampleFont()].filter(Boolean);
+    const state = await settle(async () => {
+      await page.setInputFiles('#font', inputFiles(many));
+      await page.click('#cancel');
+    });
+    const afterCancel = await rows();
+    assert.ok(afterCancel.every((r) => r.state !== 'busy'), JSON.stringify(afterCancel));
+    assert.ok(afterCancel.some((r) => r.state === 'failed' && /# cancelled/.test(r.text)));
+    assert.equal(state, afterCancel.some((r) => r.state === 'done') ? 'done' : 'failed');
+    assert.equal(await page.isHidden('#progress'), true);
+
+    // A new pick while the big collection converts: only its rows, then and later.
+    const replaced = await settle(async () => {
+      await page.setInputFiles('#font', inputFiles(many.slice(0, 2)));
+      await page.waitForFunction(() => document.querySelectorAll('#results [data-face]').length > 0);
+      await page.setInputFiles('#font', [{ name: 'sample.ttf', mimeType: 'font/ttf', buffer: Buffer.from(sampleFont().bytes) }]);
+    });
+    assert.equal(replaced, 'done');
+    await page.waitForTimeout(3000);
+    assert.deepEqual((await rows()).map((r) => [r.font, r.index, r.state]), [['sample.ttf', '', 'done']]);
+    assert.match(await page.textContent('#log'), /^\$ mivo sample\.ttf$/m);
+    assert.equal(await pickMany([sampleFont(), junk]), 'done');
+  });
+
+  test('30 fonts in one batch keep the tab under 2 GB', async () => {
+    const { watchPage, settle, page, rows } = desktop;
+    const singles = [sampleFont(), ...realFonts().filter((f) => !/\.tt[cf]$/.test(f.name) || f.name.endsWith('.ttf'))];
+    const thirty = Array.from({ length: 30 }, (_, i) => {
+      const font = singles[i % singles.length];
+      return { name: `${String(i + 1).padStart(2, '0')}-${font.name}`, bytes: font.bytes };
+    });
+    const { result: state, seen } = await watchPage(() => settle(() => page.setInputFiles('#font', inputFiles(thirty))));
+    const mb = (bytes) => `${(bytes / 1048576).toFixed(0)} MB`;
+    console.log(`# 30 fonts: tab ${mb(seen.tabBefore)} before, ${mb(seen.tab)} at most; page heap ${mb(seen.heap)}; ` +
+                `slowest answer ${seen.slowestMs} ms`);
+    assert.equal(state, 'done');
+    const shown = await rows();
+    assert.equal(shown.length, 30);
+    assert.ok(shown.every((r) => r.state === 'done'));
+    assert.ok(seen.tab < 2 * 1024 ** 3, `tab ${mb(seen.tab)}`);
+    assert.ok(seen.slowestMs < 1000, `the page took ${seen.slowestMs} ms to answer`);
+  });
+});
+
+// Every element with data-text shows its key's text in `lang`.
+async function assertTexts(page, lang) {
+  const shown = await page.$$eval('[data-text]', (all) => all.map((e) => [e.dataset.text, e.textContent]));
+  assert.ok(shown.length > 10);
+  for (const [key, value] of shown) assert.equal(value, messages[lang][key], key);
+  assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
+  assert.equal(await page.inputValue('select#lang'), lang);
+  assert.equal(await page.title(), messages[lang]['page.title']);
+  assert.equal(await page.textContent('#prep-options label'), ` ${messages[lang]['option.windows-forms']}`);
+}
+
+describe('Japanese and English', () => {
+  test('the language follows the browser, switches at once, and is remembered', async () => {
+    const tab = await openTab(browser, { viewport: { width: 1200, height: 900 }, locale: 'ja-JP' });
+    const { page, pickMany, chooseRow } = tab;
+    await assertTexts(page, 'ja');
+    assert.equal(await pickMany([sampleFont(), junk]), 'done');
+    const row = await page.textContent(`#results [data-font="${junk.name}"]`);
+    assert.match(row, /# cannot read TrueType header このファイルはフォントではないか、壊れています。/);
+    assert.match(row, /失敗/);
+    assert.match(await page.textContent('#results [data-font="sample.ttf"]'), /そのまま.*6,879 文字中 273.*完了/);
+    await screenshot(tab, 'page-ja');
+    await chooseRow(junk.name, '');
+    assert.match(await page.textContent('#log'), /^# cannot read TrueType header\n→ このファイルはフォントではないか、壊れています。$/m);
+
+    await page.selectOption('select#lang', 'en');
+    await assertTexts(page, 'en');
+    assert.match(await page.textContent('#log'), /^→ This file is not a font, or it is damaged\.$/m);
+    assert.match(await page.textContent(`#results [data-font="${junk.name}"]`), /failed/);
+    await tab.load();
+    await assertTexts(page, 'en');
+    await page.selectOption('select#lang', 'ja');
+    await tab.load();
+    await assertTexts(page, 'ja');
+    assert.deepEqual(tab.pageErrors, []);
+    await tab.context.close();
+  });
+
+  for (const lang of ['ja', 'en']) {
+    test(`a phone, 390 x 844, in ${lang === 'ja' ? 'Japanese' : 'English'}: nothing wider than the screen, fingers on the sheet`, async () => {
+      const tab = await openTab(browser, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true,
+                                           hasTouch: true, locale: lang === 'ja' ? 'ja-JP' : 'en-US' });
+      const { page, pickMany } = tab;
+      await assertTexts(page, lang);
+      assert.equal(await pickMany([sampleFont(), ...(uming ? [uming] : []), junk]), 'done');
+      await screenshot(tab, `page-phone-${lang}`);
+      const widths = await page.evaluate(() => {
+        const wide = [...document.querySelectorAll('body *')].filter((e) => {
+          const box = e.getBoundingClientRect();
+          return box.width > 0 && (box.right > 390.5 || box.left < -0.5) && !e.closest('.sheet-frame');
+        }).map((e) => `${e.tagName}#${e.id}.${e.className}`);
+        const log = document.querySelector('#log');
+        return { page: document.documentElement.scrollWidth, wide, log: [log.scrollWidth, log.clientWidth],
+                 wrap: getComputedStyle(log).whiteSpace };
+      });
+      assert.equal(widths.page, 390);
+      assert.deepEqual(widths.wide, []);
+      assert.equal(widths.wrap, 'pre-wrap');
+      assert.ok(widths.log[0] <= widths.log[1], `the log is ${widths.log[0]} px wide in ${widths.log[1]}`);
+      // The controls line up: one left edge for the picker, the mode and the options.
+      const lefts = await page.$$eval('.pick, #mode, #prep-options label, #results [data-face]',
+                                      (all) => all.map((e) => Math.round(e.getBoundingClientRect().left)));
+      assert.ok(lefts.every((x) => x === lefts[0]), lefts.join(' '));
+
+      // A tap on a cell names it.
+      const image = page.locator('img[data-file="sample.zen"]');
+      await image.scrollIntoViewIfNeeded();
+      const grid = await image.evaluate((i) => ({ x: Number(i.dataset.gridX), width: i.naturalWidth }));
+      const box = await image.boundingBox();
+      const scale = box.width / grid.width;
+      // Column 0x30 of row 0x23 (full-width zero): grid from (72, 114), 32 px cells.
+      await page.tap('img[data-file="sample.zen"]', { position: { x: (72 + 15.5 * 32) * scale, y: (114 + 2.5 * 32) * scale } });
+      assert.match(await page.textContent('#cell-info'),
+                   lang === 'ja' ? /コード 2330 · U\+FF10 ０ · グリフ \d+/ : /code 2330 · U\+FF10 ０ · glyph \d+/);
+
+      // Two fingers spread: the sheet grows about them; moved sideways, its row labels stay at the left edge.
+      const before = box.width;
+      await page.$eval('.sheet-frame:has(img[data-file="sample.zen"])', (frame) => {
+        const at = frame.getBoundingClientRect();
+        const fire = (type, id, x) => frame.dispatchEvent(new PointerEvent(type, { pointerId: id, pointerType: 'touch',
+          clientX: at.left + x, clientY: at.top + 60, bubbles: true, cancelable: true }));
+        fire('pointerdown', 1, 100);
+        fire('pointerdown', 2, 140);
+        for (let x = 140; x <= 340; x += 20) fire('pointermove', 2, x);
+        fire('pointerup', 2, 340);
+        fire('pointerup', 1, 100);
+      });
+      const grown = (await image.boundingBox()).width;
+      assert.ok(grown > before * 3, `${before} px, then ${grown} px`);
+      await page.$eval('.sheet-frame:has(img[data-file="sample.zen"])', (frame) => { frame.scrollLeft = 2000; });
+      const labels = await page.$eval('.sheet-frame:has(img[data-file="sample.zen"])', (frame) => {
+        const strip = frame.querySelector('.row-labels').getBoundingClientRect();
+        return { left: strip.left - frame.getBoundingClientRect().left, width: strip.width, scrolled: frame.scrollLeft };
+      });
+      assert.ok(labels.scrolled > 1000 && Math.abs(labels.left - 1) < 2 && labels.width > 20, JSON.stringify(labels));
+      await screenshot(tab, `page-phone-sheet-${lang}`);
+      assert.deepEqual(tab.pageErrors, []);
+      await tab.context.close();
+    });
+  }
+
+  test('#cell-info is in sight while the pointer is over a cell low in a sheet', async () => {
+    const { page } = desktop;
+    assert.equal(await desktop.pickMany([sampleFont()]), 'done');
+    await page.selectOption('#zoom', 'fit');
+    // The zen sheet's frame scrolled to its end, its bottom at the window's.
+    const frame = page.locator('.sheet-frame:has(img[data-file="sample.zen"])');
+    await frame.evaluate((f) => {
+      f.scrollTop = f.scrollHeight;
+      window.scrollBy(0, f.getBoundingClientRect().bottom - window.innerHeight + 4);
+    });
+    const image = page.locator('img[data-file="sample.zen"]');
+    const box = await image.boundingBox();
+    const scale = box.width / await image.evaluate((i) => i.naturalWidth);
+    // Cell 0x742B, on the last line.
+    await page.mouse.move(box.x + (72 + 10.5 * 32) * scale, box.y + (114 + 83.5 * 32) * scale);
+    assert.match(await page.textContent('#cell-info'), /code 742B/);
+    const info = await page.locator('#cell-info').boundingBox();
+    assert.ok(info.y >= 0 && info.y + info.height <= 900, JSON.stringify(info));
+    await screenshot(desktop, 'page-cell-info');
+    await page.selectOption('#zoom', 'fit');
+    assert.deepEqual(desktop.pageErrors, []);
+    assert.deepEqual(desktop.requests.blocked, []);
+  });
+});

@@ -3,8 +3,8 @@
 // and the files handed out included) against one native mivo process;
 // mivo-sheet in the module against native mivo-sheet (both files, 24 px);
 // and in Chromium, from choosing Konatu (the page loaded) to both sheets
-// drawn, against native mivo plus mivo-sheet, with the page's stages. Then
-// the page's size.
+// drawn, against native mivo plus mivo-sheet, with the page's stages; six
+// fonts picked together against one after another. Then the page's size.
 // Usage: node bench/web_bench.mjs NATIVE_BIN_DIR [RUNS]
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -70,7 +70,7 @@ for (let i = 0; i < 6; i++) {
   await page.waitForFunction(() => document.body.dataset.module === 'ready', null, { timeout: 60000 });
   await page.setInputFiles('#font', { name: 'Konatu.ttf', mimeType: 'font/ttf', buffer: Buffer.from(font) });
   await page.waitForFunction(() => document.body.dataset.state === 'done' &&
-    document.querySelectorAll('#sheets img[data-file]').length === 2, null, { timeout: 60000 });
+    performance.getEntriesByName('mivo: sheets drawn').length > 0, null, { timeout: 60000 });
   const marks = await page.evaluate(() => {
     const all = performance.getEntriesByType('mark').filter((m) => m.name.startsWith('mivo: '));
     const start = all.find((m) => m.name === 'mivo: font chosen').startTime;
@@ -81,6 +81,35 @@ for (let i = 0; i < 6; i++) {
   pageTimes.push(Object.fromEntries(marks)['sheets drawn']);
   for (const [label, at] of marks) stageTimes.set(label, [...(stageTimes.get(label) || []), at]);
 }
+// Six single-face fonts: picked together (one batch, faces side by side in
+// the page's workers) against picked one after another, each waited for;
+// the page's time from the input's change to the batch's end, by its marks
+// (the files given by path, as a picker gives them), medians of 3 rounds.
+const sixPaths = ['/usr/share/fonts/truetype/konatu/Konatu.ttf', '/usr/share/fonts/truetype/konatu/KonatuTohaba.ttf',
+  '/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf', '/usr/share/fonts/truetype/baekmuk/dotum.ttf',
+  '/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf', '/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf']
+  .filter((file) => fs.existsSync(file));
+async function batchMs(files) {
+  await page.setInputFiles('#font', files);
+  await page.waitForFunction(() => document.body.dataset.state === 'done' &&
+    performance.getEntriesByName('mivo: batch ended').length > 0, null, { timeout: 120000 });
+  return page.evaluate(() => performance.getEntriesByName('mivo: batch ended')[0].startTime -
+    performance.getEntriesByName('mivo: font chosen')[0].startTime);
+}
+const together = [], oneByOne = [];
+for (let round = 0; round < 4; round++) {
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => document.body.dataset.module === 'ready', null, { timeout: 60000 });
+  let sequential = 0;
+  for (const file of sixPaths) sequential += await batchMs(file);
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => document.body.dataset.module === 'ready', null, { timeout: 60000 });
+  const batch = await batchMs(sixPaths);
+  if (round === 0) continue;  // warms the browser's caches
+  oneByOne.push(sequential);
+  together.push(batch);
+}
+const cores = await page.evaluate(() => navigator.hardwareConcurrency);
 await browser.close();
 fs.rmSync(dir, { recursive: true, force: true });
 const pageMs = median(pageTimes), pipelineMs = median(pipelineTimes);
@@ -97,6 +126,8 @@ row(`mivo, default mode (warm module, median of ${runs} pairs)`, conversion.nati
 row(`mivo-sheet, both files, 24 px (median of ${Math.max(5, Math.floor(runs / 4))} pairs)`, sheet.native, sheet.module, 2);
 row(`Chromium: choosing the font to both sheets drawn, vs mivo + mivo-sheet (median of ${pageTimes.length})`,
     pipelineMs, pageMs, 3);
+row(`Chromium: ${sixPaths.length} single-face fonts picked together, vs one after another (median of ${together.length}; ` +
+    `${Math.min(8, cores)} workers)`, median(oneByOne), median(together), 0.6);
 console.log('\nThe page, stage by stage (ms after the file input\'s change, medians):');
 for (const [label, times] of stageTimes) console.log(`${median(times).toFixed(1).padStart(8)}  ${label}`);
 console.log(`mivo.html: ${html.length} bytes (${(html.length / 1048576).toFixed(2)} MiB; at most 3 MB: ` +

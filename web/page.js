@@ -181,7 +181,9 @@ function startBatch() {
   const options = { prepOptions: chosenPrepOptions() };
   const chosenMode = mode();
   mark('request posted');
-  Promise.all(page.files.map((font) => runFile(batch, font, chosenMode, options))).then(() => {
+  Promise.all(page.files.map((font) => runFile(batch, font, chosenMode, options))).then(async () => {
+    // The chosen face's sheets are drawn before the batch is said to be done.
+    await page.sheetsDrawing;
     if (batch !== page.batch) return;
     mark('batch ended');
     page.batchRunning = false;
@@ -479,7 +481,7 @@ function renderDetails({ sheets = true } = {}) {
   renderLog(row);
   renderFiles(row);
   if (sheets) {
-    renderSheets(row);
+    page.sheetsDrawing = renderSheets(row);
   } else {
     for (const image of document.querySelectorAll('#sheets img[data-file]')) image.alt = say('sheet.alt', { file: image.dataset.file });
     if ($('#cell-info').dataset.prompt) $('#cell-info').value = say('cell.prompt');

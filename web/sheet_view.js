@@ -49,9 +49,8 @@ export async function showSheet(container, sheet, caption, url, say, info) {
   if (!url) return image;
   image.src = url;
   labelImage.src = url;
-  // A picture dropped before it decoded (another face chosen) rejects: no matter.
-  await image.decode().catch(() => {});
   const point = (event) => {
+    if (!image.naturalWidth) return;
     const box = image.getBoundingClientRect();
     const x = ((event.clientX - box.left) * image.naturalWidth) / box.width;
     const y = ((event.clientY - box.top) * image.naturalHeight) / box.height;
@@ -61,6 +60,8 @@ export async function showSheet(container, sheet, caption, url, say, info) {
   image.addEventListener('click', point);
   image.addEventListener('pointerleave', () => info(null));
   pinchToZoom(frame, container);
+  // A picture dropped before it decoded (another face chosen) rejects: no matter.
+  await image.decode().catch(() => {});
   return image;
 }
 

@@ -112,13 +112,26 @@ function tabHelpers(page) {
     return state;
   }
 
-  // The largest resident size among the browser's renderers, in bytes: the
-  // tab's page and its workers.
+  // The largest resident size among this test's browser's renderers (the
+  // processes below this one), in bytes: the tab's page and its workers.
   function tabMemory() {
-    let largest = 0;
+    const parents = new Map();
     for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
       try {
-        if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes('--type=renderer')) continue;
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'latin1');
+        parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      } catch {
+        // a process that ended meanwhile
+      }
+    }
+    const ours = (pid) => {
+      for (let at = pid; at > 1; at = parents.get(at)) if (at === process.pid) return true;
+      return false;
+    };
+    let largest = 0;
+    for (const pid of parents.keys()) {
+      try {
+        if (!ours(pid) || !fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes('--type=renderer')) continue;
         const rss = /^VmRSS:\s+(\d+) kB$/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'latin1'));
         if (rss) largest = Math.max(largest, Number(rss[1]) * 1024);
       } catch {

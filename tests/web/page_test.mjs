@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
+import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -270,6 +271,20 @@ describe('the page itself', () => {
     const members = Object.keys(runNative('mivo-prep', [big.name], { [big.name]: big.bytes }).files).length;
     assert.equal(await page.$$eval('select#face option', (o) => o.length), members);
     await assertSameFiles(nativePipeline(big, 0, 'gb', true, false));
+  });
+
+  test('the About section: mivo\'s license and the libraries\' notices, FreeType\'s credit among them', async () => {
+    const built = (name) => fs.readFileSync(path.join(webDir, name), 'utf8').replace(/\n$/, '');
+    assert.equal(await page.isVisible('#about #notices'), false);
+    await page.click('#about summary');
+    assert.equal(await page.isVisible('#about #notices'), true);
+    const license = await page.textContent('#about #license');
+    const notices = await page.textContent('#about #notices');
+    assert.equal(license, built('LICENSE.txt'));
+    assert.equal(notices, built('THIRD-PARTY-NOTICES.txt'));
+    assert.match(license, /^Copyright \d{4} .+\n\nPermission is hereby granted, free of charge,/m);
+    assert.match(notices, /^Portions of this software are copyright © \d{4} The FreeType Project \(www\.freetype\.org\)\. All rights reserved\.$/m);
+    for (const heading of ['FreeType', 'libpng', 'zlib']) assert.match(notices, new RegExp(`^${heading} [0-9.]+\n=+$`, 'm'));
   });
 
   test('no request left the page, no script failed', () => {

@@ -299,6 +299,38 @@ leftovers=$(cd "$held_folder" && ls | grep -v -x -e sample.ttf -e sample.zen -e 
 [ -z "$leftovers" ] && pass "held: no temporary file left" || fail "held: left $leftovers"
 
 # --- The zip, as a user unpacks it. ---------------------------------------
+# check_notices FILE: the zip's notices hold FreeType's credit, and the
+# license of each library the programs hold, word for word as the source
+# package (or, for GCC's runtime exception, the compiler's copyright file)
+# has it.
+check_notices() {
+    local notices file missing=0 compiler=x86_64-w64-mingw32-g++-posix package grant
+    [ "$(head -c 3 "$1" | od -An -tx1 | xargs)" = "ef bb bf" ] || fail "$(basename "$1"): no byte order mark"
+    notices=$(sed '1s/^\xef\xbb\xbf//; s/\r$//' "$1")
+    grep -qE '^Portions of this software are copyright © [0-9]{4} The FreeType Project \(www\.freetype\.org\)\. All rights reserved\.$' \
+        <<<"$notices" || { fail "$(basename "$1"): no FreeType credit with its year"; missing=1; }
+    declare -A source
+    while read -r name dir _; do source[$name]=$dir; done < \
+        <("$root/scripts/third-party-sources" "$root/build/third-party/src" freetype png zlib mingw 2>/dev/null)
+    for file in "${source[freetype]}/docs/FTL.TXT" "${source[freetype]}/src/bdf/README" "${source[png]}/LICENSE" \
+                "${source[zlib]}/LICENSE" "${source[mingw]}/COPYING.MinGW-w64-runtime/COPYING.MinGW-w64-runtime.txt" \
+                "${source[mingw]}/mingw-w64-libraries/winpthreads/COPYING"; do
+        text=$(<"$file")
+        # A README holds its licence among other things: its first licence paragraph.
+        [[ $file == */README ]] && text=$(awk '/^Permission is hereby granted/ { on = 1 } on && /^$/ { exit } on' "$file")
+        [ -n "$text" ] && [[ $notices == *"$text"* ]] || { fail "$(basename "$1") lacks the text of $file"; missing=1; }
+    done
+    package=$(dpkg -S "$(realpath "$("$compiler" -print-file-name=libgcc.a)")" | cut -d: -f1 | head -n 1)
+    grant=$(sed -n '/^1\. Grant of Additional Permission\./,/consistent with the licensing of the Independent Modules\./p' \
+        "/usr/share/doc/$package/copyright")
+    [ -n "$grant" ] && [[ $notices == *"$grant"* ]] ||
+        { fail "$(basename "$1") lacks the GCC Runtime Library Exception of $package"; missing=1; }
+    if [ "$missing" -eq 0 ]; then
+        pass "$(basename "$1") ($(stat -c %s "$1") bytes): FreeType's credit, the licenses of FreeType, libpng," \
+            "zlib, the mingw-w64 runtime and winpthreads, GCC's runtime exception"
+    fi
+}
+
 echo "== scripts/package --windows" >&2
 zip=$("$root/scripts/package" --windows | tail -n 1)
 if [ ! -f "$zip" ]; then
@@ -309,13 +341,15 @@ else
     (cd "$unpacked" && unzip -q "$zip")
     top=$unpacked/$(basename "$zip" .zip)
     missing=()
-    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt LICENSE.txt mivo.html mivo-prep.html mivo-sheet.html; do
+    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt mivo.html \
+                  mivo-prep.html mivo-sheet.html; do
         [ -s "$top/$member" ] || missing+=("$member")
     done
     [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
-    for text in README.txt LICENSE.txt; do
+    for text in README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
         grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
     done
+    check_notices "$top/THIRD-PARTY-NOTICES.txt"
     grep -q '^<!DOCTYPE html>' "$top/mivo.html" || fail "mivo.html is no HTML page"
     for program in "${programs[@]}"; do
         dlls=$(x86_64-w64-mingw32-objdump -p "$top/$program.exe" | sed -n 's/^\s*DLL Name: //p')

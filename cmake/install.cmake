@@ -1,6 +1,6 @@
 # What `cmake --install` puts beside the programs (each program's folder
 # installs its own executable): the manual pages, compressed; the bash
-# completions; the README, the copyright file, the changelog and lintian's
+# completions; the README and its Japanese version, the copyright file, the changelog and lintian's
 # overrides for the package.
 include(GNUInstallDirs)
 
@@ -33,15 +33,18 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${MIVO_PACKAGING_DIR
 mivo_gzip(${MIVO_PACKAGING_DIR}/changelog ${MIVO_PACKAGING_DIR}/changelog.gz)
 list(APPEND MIVO_COMPRESSED_DOCS ${MIVO_PACKAGING_DIR}/changelog.gz)
 # Documents over 4 kB go compressed, as Debian's /usr/share/doc has them.
-mivo_gzip(${PROJECT_SOURCE_DIR}/README.md ${MIVO_PACKAGING_DIR}/README.md.gz)
-list(APPEND MIVO_COMPRESSED_DOCS ${MIVO_PACKAGING_DIR}/README.md.gz)
+foreach(readme README.md README.ja.md)
+  mivo_gzip(${PROJECT_SOURCE_DIR}/${readme} ${MIVO_PACKAGING_DIR}/${readme}.gz)
+  list(APPEND MIVO_COMPRESSED_DOCS ${MIVO_PACKAGING_DIR}/${readme}.gz)
+endforeach()
 add_custom_target(mivo_compressed_docs ALL DEPENDS ${MIVO_COMPRESSED_DOCS})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${MIVO_PACKAGING_DIR}/copyright @ONLY)
 
 install(FILES ${PROJECT_SOURCE_DIR}/completions/mivo ${PROJECT_SOURCE_DIR}/completions/mivo-prep
   ${PROJECT_SOURCE_DIR}/completions/mivo-sheet
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES ${MIVO_PACKAGING_DIR}/README.md.gz ${MIVO_PACKAGING_DIR}/copyright ${MIVO_PACKAGING_DIR}/changelog.gz
+install(FILES ${MIVO_PACKAGING_DIR}/README.md.gz ${MIVO_PACKAGING_DIR}/README.ja.md.gz
+  ${MIVO_PACKAGING_DIR}/copyright ${MIVO_PACKAGING_DIR}/changelog.gz
   DESTINATION ${MIVO_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${PROJECT_NAME})

@@ -1,9 +1,5 @@
 // The -d listing of real fonts: every format 4 subtable's pairs against
 // FreeType's own reading of that subtable.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -13,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/freetype_face.h"
 #include "support/run_mivo.h"
+#include FT_TRUETYPE_TABLES_H
 #include "support/sfnt_builder.h"
 
 namespace mivo::test {
@@ -59,20 +57,6 @@ std::vector<listed_subtable> format4_subtables(const std::string& listing) {
     }
     return found;
 }
-
-struct freetype_face {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    explicit freetype_face(const std::string& path) {
-        if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, path.c_str(), 0, &face) != 0) face = nullptr;
-    }
-    ~freetype_face() {
-        if (face != nullptr) FT_Done_Face(face);
-        if (library != nullptr) FT_Done_FreeType(library);
-    }
-    freetype_face(const freetype_face&) = delete;
-    freetype_face& operator=(const freetype_face&) = delete;
-};
 
 // Every nonzero pair of one charmap, through FreeType's iteration.
 std::map<std::uint32_t, std::uint32_t> freetype_pairs(FT_Face face, FT_CharMap map) {

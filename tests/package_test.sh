@@ -161,6 +161,11 @@ fi
 uncompressed=$(find "$share/man" -type f ! -name '*.gz' -printf '%P ')
 [ -z "$uncompressed" ] || fail "uncompressed manual pages: $uncompressed"
 
+# The README and its Japanese version, which link to each other.
+for readme in README.md README.ja.md; do
+    gzip -t "$share/doc/mivo/$readme.gz" 2>/dev/null || fail "no usr/share/doc/mivo/$readme.gz"
+done
+
 # bash-completion's loader finds each completion under the package's share/.
 framework=/usr/share/bash-completion/bash_completion
 if [ -r "$framework" ]; then

@@ -1,10 +1,5 @@
 // Real fonts converted by the mivo executable, every cell checked against
 // FreeType's own reading of the font's Unicode cmap.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "support/btron_cells.h"
+#include "support/converted_font.h"
+#include "support/freetype_face.h"
 #include "support/require_font.h"
 #include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
@@ -20,82 +17,6 @@ namespace mivo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A FreeType face on one font file, with its Unicode charmap selected
-// (platform 3, encoding 1 when the font has it).
-struct freetype_font {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-
-    explicit freetype_font(const std::string& path) {
-        if (FT_Init_FreeType(&library) != 0) return;
-        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-            face = nullptr;
-            return;
-        }
-        for (FT_Int i = 0; i < face->num_charmaps; ++i) {
-            const FT_CharMap map = face->charmaps[i];
-            if (map->platform_id == 3 && map->encoding_id == 1 && FT_Set_Charmap(face, map) == 0) return;
-        }
-        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
-            FT_Done_Face(face);
-            face = nullptr;
-        }
-    }
-    ~freetype_font() {
-        if (face != nullptr) FT_Done_Face(face);
-        if (library != nullptr) FT_Done_FreeType(library);
-    }
-    freetype_font(const freetype_font&) = delete;
-    freetype_font& operator=(const freetype_font&) = delete;
-
-    std::uint32_t glyph_of(std::uint32_t code) const { return FT_Get_Char_Index(face, code); }
-
-    // The first Macintosh family name record's bytes, as mivo takes them.
-    std::string mac_family_name() const {
-        const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-        for (FT_UInt i = 0; i < count; ++i) {
-            FT_SfntName name;
-            if (FT_Get_Sfnt_Name(face, i, &name) != 0) continue;
-            if (name.platform_id == 1 && name.name_id == 1) {
-                return {reinterpret_cast<const char*>(name.string), name.string_len};
-            }
-        }
-        return {};
-    }
-
-    // Platform and encoding of the first format 4 charmap in record order.
-    bool first_format4(FT_UShort& platform, FT_UShort& encoding) const {
-        for (FT_Int i = 0; i < face->num_charmaps; ++i) {
-            if (FT_Get_CMap_Format(face->charmaps[i]) == 4) {
-                platform = face->charmaps[i]->platform_id;
-                encoding = face->charmaps[i]->encoding_id;
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-// Links the font into a fresh folder and runs mivo there on its base name.
-struct converted_font {
-    temp_dir dir;
-    std::string name;
-    run_result run;
-
-    converted_font(const std::string& path, const std::vector<std::string>& options)
-        : name(fs::path(path).filename().string()) {
-        std::error_code error;
-        fs::create_symlink(fs::absolute(path), fs::path(dir.path) / name, error);
-        EXPECT_FALSE(error) << error.message();
-        std::vector<std::string> args{name};
-        args.insert(args.end(), options.begin(), options.end());
-        run = run_mivo(args, dir.path);
-    }
-    std::string output(const char* suffix) const {
-        return dir.path + "/" + fs::path(name).stem().string() + suffix;
-    }
-};
 
 struct font_case {
     const char* label;
@@ -112,12 +33,11 @@ class RealFontCells : public testing::TestWithParam<font_case> {};
 TEST_P(RealFontCells, EveryCellAgreesWithFreeType) {
     const font_case& c = GetParam();
     REQUIRE_FONT(c.path);
-    const freetype_font font(c.path);
+    const freetype_face font(c.path, charmap::windows_unicode);
     ASSERT_NE(font.face, nullptr) << "FreeType cannot open " << c.path;
 
     const converted_font converted(c.path, c.target.options);
-    EXPECT_EQ(converted.run.status, 0);
-    EXPECT_EQ(converted.run.out, "* \"" + converted.name + "\"\n" + c.mode_line + "* cmap format 4\n");
+    EXPECT_EQ(converted.run.out, "* \"" + converted.font + "\"\n" + c.mode_line + "* cmap format 4\n");
 
     const std::vector<std::uint16_t> family = family_name_chars(font.mac_family_name());
     const byte_vector zen_file = read_file(converted.output(".zen"));
@@ -164,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SampleFont, FreeTypeReadsItsOutlines) {
     const std::string path = MIVO_SOURCE_DIR "/samples/sample.ttf";
     ASSERT_TRUE(fs::exists(path));
-    const freetype_font font(path);
+    const freetype_face font(path, charmap::windows_unicode);
     ASSERT_NE(font.face, nullptr);
     EXPECT_EQ(font.mac_family_name(), "mivo Sample");
     FT_UShort platform = 0, encoding = 0;
@@ -185,14 +105,13 @@ TEST(SampleFont, FreeTypeReadsItsOutlines) {
 TEST(RealFontRefusal, UnicodePlatformFirstIsRefused) {
     const std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
     REQUIRE_FONT(path);
-    const freetype_font font(path);
+    const freetype_face font(path, charmap::windows_unicode);
     ASSERT_NE(font.face, nullptr);
     FT_UShort platform = 0, encoding = 0;
     ASSERT_TRUE(font.first_format4(platform, encoding));
     ASSERT_EQ(platform, 0) << "the font no longer lists a platform 0 subtable first";
 
-    const converted_font converted(path, {});
-    EXPECT_EQ(converted.run.status, 255);
+    const converted_font converted(path, {}, 255);
     EXPECT_EQ(converted.run.out, "* \"ipag.ttf\"\n* cmap format 4\n# cannot convert this TTF file (PlatformId: 0, "
                                  "PlatformSpecificId: " +
                                      std::to_string(encoding) + ")\n");

@@ -1,6 +1,6 @@
 // The page: the font, face and mode chosen, the worker that runs the
 // programs, and what they printed and wrote.
-import { prepOptions } from './route.js';
+import { listingHead, prepOptions } from './route.js';
 import { applyZoom, showSheet } from './sheet_view.js';
 
 // Put in by the build step: the worker's source, module included.
@@ -18,6 +18,12 @@ const page = {
   face: 0,
   converted: null,  // { name, file } of the font mivo converted
   worker: null,
+  // A listing runs in a worker of its own, so that it never holds up or
+  // replaces a conversion; it belongs to the conversion whose font it lists.
+  listingWorker: null,
+  listingRequest: 0,
+  listingOf: 0,
+  shownState: 'idle',  // the state of the conversion shown, for after a listing
   workerUrl: URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })),
   request: 0,
   progressTimer: 0,
@@ -61,11 +67,28 @@ function newWorker() {
 }
 
 function fail(line) {
+  dropListingWorker();
   clearTimeout(page.progressTimer);
   $('#progress').hidden = true;
   $('#log').textContent += `${line}\n`;
+  page.shownState = 'failed';
   setState('failed');
   dropWorker();
+}
+
+function dropListingWorker() {
+  if (page.listingWorker) page.listingWorker.terminate();
+  page.listingWorker = null;
+}
+
+function showProgressSoon() {
+  clearTimeout(page.progressTimer);
+  page.progressTimer = setTimeout(() => { $('#progress').hidden = false; }, progressDelayMs);
+}
+
+function hideProgress() {
+  clearTimeout(page.progressTimer);
+  $('#progress').hidden = true;
 }
 
 function commandLine(run) {
@@ -98,13 +121,13 @@ function chosenPrepOptions() {
 
 function start() {
   if (!page.font) return;
-  clearTimeout(page.progressTimer);
-  if (document.body.dataset.state === 'busy') dropWorker();
+  if (page.listingWorker) endListing();
+  else if (document.body.dataset.state === 'busy') dropWorker();
   const id = ++page.request;
   setState('busy');
   $('#listing').disabled = true;
   $('#progress-text').textContent = 'working';
-  page.progressTimer = setTimeout(() => { $('#progress').hidden = false; }, progressDelayMs);
+  showProgressSoon();
   worker().postMessage({ type: 'convert', id, font: page.font, face: page.face, mode: mode(),
                             options: { prepOptions: chosenPrepOptions() } });
   mark('request posted');
@@ -147,8 +170,7 @@ function clearResults() {
   $('#sheets').replaceChildren();
   $('#log').textContent = '';
   $('#route').textContent = '';
-  $('#listing-text').textContent = '';
-  $('#listing-file').hidden = true;
+  clearListing();
   $('#cell-info').value = 'Point at a cell, or tap it.';
 }
 
@@ -192,7 +214,56 @@ async function showResult(result) {
   // The listing is of the converted font: the copy's blob, or the file picked.
   page.converted = blobs.has(result.converted) ? { name: result.converted, file: blobs.get(result.converted) }
     : (result.converted === page.font.name ? page.font : null);
+}
+
+function clearListing() {
+  $('#listing-text').textContent = '';
+  $('#listing-note').textContent = '';
+  const link = $('#listing-file');
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.removeAttribute('href');
+  link.hidden = true;
+}
+
+function megabytes(bytes) {
+  return `${(bytes / 1048576).toLocaleString('en', { maximumFractionDigits: 1 })} MB`;
+}
+
+// The first part of the listing, and the whole of it as a file.
+function showListing(result) {
+  const head = listingHead(result.head, result.size);
+  $('#listing-text').textContent = new TextDecoder().decode(head.bytes);
+  const shownLines = head.bytes.reduce((n, b) => n + (b === 10), 0);
+  $('#listing-note').textContent = head.whole ? ''
+    : `The first ${shownLines.toLocaleString('en')} of ${result.lines.toLocaleString('en')} lines; ` +
+      `the whole listing (${megabytes(result.size)}) is in the file:`;
+  const link = $('#listing-file');
+  link.href = URL.createObjectURL(result.blob);
+  link.download = `${page.converted.name}.txt`;
+  link.textContent = `${page.converted.name}.txt`;
+  link.hidden = false;
+}
+
+// Back to the conversion shown, once its listing ended or was cancelled.
+function endListing() {
+  dropListingWorker();
+  page.listingRequest++;
+  hideProgress();
   $('#listing').disabled = !page.converted;
+  setState(page.shownState);
+}
+
+function onListingMessage(message) {
+  if (message.id !== page.listingRequest || page.listingOf !== page.request) return;
+  if (message.type === 'listing-progress') {
+    $('#progress-text').textContent = `listing: ${message.lines.toLocaleString('en')} lines, ${megabytes(message.size)}`;
+  } else if (message.type === 'listing') {
+    showListing(message.result);
+    endListing();
+  } else if (message.type === 'error') {
+    $('#listing-note').textContent = `# ${message.message}`;
+    endListing();
+  }
 }
 
 async function onWorkerMessage(message) {
@@ -206,21 +277,14 @@ async function onWorkerMessage(message) {
   } else if (message.type === 'result') {
     mark('result received');
     markWorkerStages(message.stages);
-    clearTimeout(page.progressTimer);
-    $('#progress').hidden = true;
+    hideProgress();
     await showResult(message.result);
     mark('sheets drawn');
-    if (message.id === page.request) setState(message.result.state);
-  } else if (message.type === 'listing') {
-    const { result } = message;
-    $('#listing-text').textContent = result.stdout;
-    const link = $('#listing-file');
-    if (link.href) URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([result.stdout], { type: 'text/plain' }));
-    link.download = `${page.converted.name}.txt`;
-    link.hidden = false;
-    $('#listing').disabled = false;
-    setState(result.status === 0 ? 'done' : 'failed');
+    // A run begun while the pictures decoded owns the page now.
+    if (message.id !== page.request) return;
+    page.shownState = message.result.state;
+    $('#listing').disabled = !page.converted;
+    setState(message.result.state);
   } else if (message.type === 'error') {
     fail(`# ${message.message}`);
   }
@@ -237,16 +301,32 @@ function takeFile(file) {
   start();
 }
 
+// The -d listing of the conversion shown; never while a conversion runs.
 function listing() {
-  if (!page.converted) return;
-  clearTimeout(page.progressTimer);
-  const id = ++page.request;
+  if (!page.converted || document.body.dataset.state === 'busy') return;
+  dropListingWorker();
+  clearListing();
+  const id = ++page.listingRequest;
+  page.listingOf = page.request;
   setState('busy');
   $('#listing').disabled = true;
-  worker().postMessage({ type: 'listing', id, font: page.converted });
+  $('#progress-text').textContent = 'listing';
+  showProgressSoon();
+  page.listingWorker = new Worker(page.workerUrl);
+  page.listingWorker.onmessage = (event) => onListingMessage(event.data);
+  page.listingWorker.onerror = (event) => {
+    event.preventDefault();
+    onListingMessage({ type: 'error', id, message: `the page's worker failed: ${event.message || 'unknown error'}` });
+  };
+  page.listingWorker.postMessage({ type: 'listing', id, font: page.converted });
 }
 
 function cancel() {
+  if (page.listingWorker) {
+    endListing();
+    $('#listing-note').textContent = '# cancelled';
+    return;
+  }
   ++page.request;
   fail('# cancelled');
 }

@@ -127,44 +127,43 @@ export function convertFont(run, font, face, mode, options = {}, progress = () =
 }
 
 // The -d listing of the font that was converted (mivo lists single fonts
-// only, so a collection's is its copy's).
-export function listFont(run, font) {
-  const result = run('mivo', [font.name, '-d'], { [font.name]: font.bytes });
+// only, so a collection's is its copy's); its stdout, when `onStdout` is
+// given, in chunks of bytes as written.
+export function listFont(run, font, onStdout) {
+  const result = run('mivo', [font.name, '-d'], { [font.name]: font.bytes }, { onStdout });
   return { program: 'mivo', args: [font.name, '-d'], ...result };
 }
 
-// The block layout of a BTRON file by its size, as mivo-sheet tells them
-// apart: 0 default .zen, 1 .han, 2 -gb .zen, 3 -ksc .zen.
-const layouts = [
-  { size: 15932, first: 0x2121, rowWidth: 94, firstCell: 0x21, packed: false },
-  { size: 1040, first: 0x2121, rowWidth: 90, firstCell: 0x21, packed: false },
-  { size: 16520, first: 0x2180, rowWidth: 126, firstCell: 0x80, packed: true },
-  { size: 17780, first: 0xb780, rowWidth: 126, firstCell: 0x80, packed: true },
-];
+// How much of a listing the page shows; the whole is a file to download.
+export const listingHeadBytes = 1 << 20;
 
-export function layoutOf(bytes) {
+// The part of a listing's first bytes that the page shows: all of them
+// when they are the whole listing, else up to the last whole line.
+export function listingHead(head, size) {
+  if (head.length >= size) return { bytes: head, whole: true };
+  const end = head.lastIndexOf(10) + 1;
+  return { bytes: head.subarray(0, end), whole: false };
+}
+
+// The block layout of a BTRON file by its size, among the module's
+// layouts (mivo.layouts()); -1 for none.
+export function layoutOf(layouts, bytes) {
   return layouts.findIndex((l) => l.size === bytes.length);
 }
 
-// What the cell at column `column`, line `line` of a sheet holds: its
-// BTRON code, its EUC code (GB2312 and KS C 5601), its index in the block and
-// its glyph index (0xFFFF: none). Null outside the set's cells.
-export function cellAt(bytes, column, line) {
-  const layout = layouts[layoutOf(bytes)];
-  if (!layout) return null;
-  let code, euc = null;
-  if (layout.packed) {
-    if (column >= 94) return null;
-    const k = line * 94 + column;
-    code = (((layout.first >> 8) + Math.floor(k / 126)) << 8) | (0x80 + (k % 126));
-    euc = ((0xa1 + line) << 8) | (0xa1 + column);
-  } else {
-    if (column >= layout.rowWidth) return null;
-    code = (((layout.first >> 8) + line) << 8) | (layout.firstCell + column);
-  }
-  const index = ((code >> 8) - (layout.first >> 8)) * layout.rowWidth + ((code & 0xff) - layout.firstCell);
-  const at = 128 + 12 + 2 * index;
-  if (index < 0 || at + 2 > bytes.length) return null;
+// What the cell at column `column`, line `line` of a sheet of a BTRON
+// file of layout `layout` holds: its BTRON code, its EUC code (sheets
+// labelled so), its index in the block and its glyph index (0xFFFF: none).
+// Null outside the set's cells. Cell c of line l is block cell
+// l x cellsPerLine + c in every layout.
+export function cellAt(layout, bytes, column, line) {
+  if (!layout || column < 0 || line < 0 || column >= layout.cellsPerLine || line >= layout.lines) return null;
+  const index = line * layout.cellsPerLine + column;
+  const at = layout.cellsAt + 2 * index;
+  if (index >= layout.cells || at + 2 > bytes.length) return null;
+  const code = (((layout.firstCode >> 8) + Math.floor(index / layout.rowWidth)) << 8) |
+    ((layout.firstCode & 0xff) + (index % layout.rowWidth));
+  const euc = layout.euc ? ((0xa1 + line) << 8) | (0xa1 + column) : null;
   return { code, euc, index, glyph: bytes[at] | (bytes[at + 1] << 8) };
 }
 

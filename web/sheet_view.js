@@ -7,9 +7,9 @@ export function describeCell(sheet, x, y) {
   if (!grid) return null;
   const column = Math.floor((x - grid.x) / grid.pitch), line = Math.floor((y - grid.y) / grid.pitch);
   if (x < grid.x || y < grid.y || column >= grid.columns || line >= grid.lines) return null;
-  const cell = cellAt(sheet.bytes, column, line);
+  const cell = cellAt(sheet.layout, sheet.bytes, column, line);
   if (!cell) return null;
-  const code = sheet.euc ? `${hex4(cell.code)} (EUC ${hex4(cell.euc)})` : hex4(cell.code);
+  const code = cell.euc !== null ? `${hex4(cell.code)} (EUC ${hex4(cell.euc)})` : hex4(cell.code);
   const unicode = sheet.characters ? sheet.characters[cell.index] : 0;
   const character = unicode ? `U+${hex4(unicode)} ${String.fromCodePoint(unicode)}` : 'not a character of the set';
   const glyph = cell.glyph === 0xffff ? 'no glyph' : `glyph ${cell.glyph}`;
@@ -37,7 +37,6 @@ export async function showSheet(container, sheet, caption, info, urls) {
   image.src = url;
   // A picture dropped before it decoded (a new run began) rejects: no matter.
   await image.decode().catch(() => {});
-  sheet.euc = sheet.bytes.length !== 15932 && sheet.bytes.length !== 1040;
   const point = (event) => {
     const box = image.getBoundingClientRect();
     const x = ((event.clientX - box.left) * image.naturalWidth) / box.width;

@@ -1,13 +1,15 @@
 // The page's worker: the module, warm, and the pipeline of route.js. Each
 // message is one request; the page replaces the worker to cancel one.
 import { createMivo } from './mivo.mjs';
-import { convertFont, layoutOf, listFont } from './route.js';
+import { convertFont, layoutOf, listFont, listingHeadBytes } from './route.js';
 
 let mivo = null;
+let layouts = [];
 // The module is made, and its wasm compiled, as soon as the worker starts:
 // the page loads before a font is chosen. The page hears when it is ready.
 const ready = createMivo().then((module) => {
   mivo = module;
+  layouts = mivo.layouts();
   self.postMessage({ type: 'ready' });
 });
 const characters = new Map();
@@ -38,11 +40,48 @@ function timedRun(program, args, files) {
   return result;
 }
 
-function charactersOf(bytes) {
-  const layout = layoutOf(bytes);
+function charactersOf(layout) {
   if (layout < 0) return null;
   if (!characters.has(layout)) characters.set(layout, mivo.setCharacters(layout));
   return characters.get(layout);
+}
+
+// A -d listing, kept off the heap: its bytes go into Blobs as they are
+// written (a blob's bytes live outside the worker's heap), and the page hears
+// how far it has got and, once, its first part.
+function listingSink(id) {
+  const blobs = [];
+  let parts = [], partBytes = 0, size = 0, lines = 0, lastTold = 0;
+  const head = new Uint8Array(listingHeadBytes);
+  let headUsed = 0;
+  return {
+    put(chunk) {
+      if (headUsed < head.length) {
+        const count = Math.min(head.length - headUsed, chunk.length);
+        head.set(chunk.subarray(0, count), headUsed);
+        headUsed += count;
+      }
+      for (let at = chunk.indexOf(10); at >= 0; at = chunk.indexOf(10, at + 1)) lines++;
+      size += chunk.length;
+      parts.push(chunk);
+      partBytes += chunk.length;
+      if (partBytes >= 32 << 20) {
+        blobs.push(new Blob(parts));
+        parts = [];
+        partBytes = 0;
+      }
+      const now = performance.now();
+      if (now - lastTold > 200) {
+        lastTold = now;
+        self.postMessage({ type: 'listing-progress', id, size, lines });
+      }
+    },
+    end() {
+      blobs.push(new Blob(parts));
+      parts = [];
+      return { blob: new Blob(blobs, { type: 'text/plain' }), head: head.slice(0, headUsed), size, lines };
+    },
+  };
 }
 
 self.onmessage = async (event) => {
@@ -57,14 +96,22 @@ self.onmessage = async (event) => {
     if (request.type === 'convert') {
       const progress = (step, count, program) => self.postMessage({ type: 'progress', id: request.id, step, count, program });
       const result = convertFont(timedRun, font, request.face, request.mode, request.options, progress);
-      for (const sheet of result.sheets) sheet.characters = charactersOf(sheet.bytes);
+      for (const sheet of result.sheets) {
+        const layout = layoutOf(layouts, sheet.bytes);
+        sheet.layout = layouts[layout] || null;
+        sheet.characters = charactersOf(layout);
+      }
       stage('characters read');
       // The files move to the page rather than being copied (the font stays).
       const transfer = [...new Set(result.offered.map((file) => file.bytes.buffer))]
         .filter((buffer) => buffer !== font.bytes.buffer);
       self.postMessage({ type: 'result', id: request.id, result, memory: mivo.memoryBytes(), stages }, transfer);
     } else if (request.type === 'listing') {
-      self.postMessage({ type: 'listing', id: request.id, result: listFont(mivo.run, font) });
+      const sink = listingSink(request.id);
+      const run = listFont(mivo.run, font, sink.put);
+      const { stdoutBytes, stderrBytes, ...result } = run;
+      self.postMessage({ type: 'listing', id: request.id, result: { ...result, ...sink.end() },
+                         memory: mivo.memoryBytes() });
     }
   } catch (error) {
     // A trap leaves the module unusable: the page replaces the worker.

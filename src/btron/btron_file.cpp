@@ -7,11 +7,6 @@
 namespace mivo {
 namespace {
 
-constexpr std::size_t first_code_at = 100;
-constexpr std::size_t last_code_at = 102;
-constexpr std::size_t width_kind_at = 104;
-constexpr std::size_t header_length_at = 120;
-
 constexpr std::size_t largest_file_size() {
     std::size_t largest = 0;
     for (const block_layout& l : block_layouts) largest = std::max(largest, layout_file_size(l));
@@ -30,7 +25,7 @@ const block_layout* find_block_layout(std::uint16_t first_code, std::uint16_t la
 btron_file_error parse_btron_file(bytes file, btron_file& out) {
     out = btron_file{};
     out.size = file.size();
-    if (!fits(file, 0, font_header_size) || get_le32(file, 0) != font_header_magic ||
+    if (!fits(file, 0, font_header_size) || get_le32(file, magic_at) != font_header_magic ||
         get_le32(file, header_length_at) != font_header_size) {
         return btron_file_error::not_btron;
     }
@@ -42,8 +37,8 @@ btron_file_error parse_btron_file(bytes file, btron_file& out) {
     if (file.size() != layout_file_size(*out.layout)) return btron_file_error::wrong_size;
 
     const bytes block = file.subspan(font_header_size);
-    if (get_le32(block, 0) != 256 || get_le32(block, 4) != 0 || get_le32(block, 8) != block_head_size) {
-        return btron_file_error::damaged_block;
+    for (std::size_t i = 0; i < block_head.size(); ++i) {
+        if (get_le32(block, 4 * i) != block_head[i]) return btron_file_error::damaged_block;
     }
     const int count = layout_cell_count(*out.layout);
     out.cells.resize(static_cast<std::size_t>(count));

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "btron/code_layout.h"
+#include "btron/little_endian.h"
 #include "ttf/bytes.h"
 
 namespace mivo {
-
-constexpr std::uint32_t font_header_magic = 0x60C60021;
 
 enum class btron_file_error {
     none,
@@ -32,15 +31,6 @@ struct btron_file {
     std::uint16_t width_kind = 0;
     std::size_t size = 0;
 };
-
-// The little-endian fields of the header and block.
-constexpr std::uint16_t get_le16(bytes b, std::size_t offset) {
-    if (!fits(b, offset, 2)) return 0;
-    return static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8));
-}
-constexpr std::uint32_t get_le32(bytes b, std::size_t offset) {
-    return get_le16(b, offset) | (std::uint32_t{get_le16(b, offset + 2)} << 16);
-}
 
 // The layout whose header fields these are; null when none is.
 const block_layout* find_block_layout(std::uint16_t first_code, std::uint16_t last_code, std::uint16_t width_kind);

@@ -5,23 +5,18 @@
 #include <new>
 #include <utility>
 
+#include "btron/little_endian.h"
 #include "btron/walkers.h"
 
 namespace mivo {
 namespace {
-
-void put_le32(std::uint8_t* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 // A block of `size` bytes with its head set and every cell at 0xFFFF;
 // empty when it cannot be allocated.
 btroncmaptable new_block(std::uint32_t size) {
     btroncmaptable block{std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]), size};
     if (!block.data) return {};
-    put_le32(block.data.get(), 256);
-    put_le32(block.data.get() + 4, 0);
-    put_le32(block.data.get() + 8, block_head_size);
+    for (std::size_t i = 0; i < block_head.size(); ++i) put_le32(block.data.get() + 4 * i, block_head[i]);
     std::fill(block.data.get() + block_head_size, block.data.get() + size, std::uint8_t{0xFF});
     return block;
 }

@@ -3,6 +3,7 @@
 // 0xFFFF where the font has no glyph for that code.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,8 @@ namespace mivo {
 
 constexpr int han_row_width = 90;  // half-width rows cover cells 0x21..0x7A
 constexpr std::size_t block_head_size = 12;
+// The head: three 32-bit words, the last its own length.
+constexpr std::array<std::uint32_t, 3> block_head{256, 0, block_head_size};
 constexpr std::uint16_t no_glyph = 0xFFFF;
 
 // Cell index of `code` in a block starting at `start` with `row_width`

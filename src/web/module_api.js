@@ -1,41 +1,81 @@
 // Inside the module: one run of a program on a fresh folder of MEMFS.
-// stdout and stderr are caught as bytes through the file system's own
-// streams and decoded once at the end, as TextDecoder decodes UTF-8.
+// stdout and stderr are caught as bytes, a whole write at a time, through
+// the streams' own write operation; by default kept and handed back both as
+// bytes and as text decoded as UTF-8. A run may instead take its stdout in
+// chunks as it is written (a -d listing can run to hundreds of megabytes,
+// more than is safe to hold), and then keeps none of it.
 
-function mivoByteSink(chunks) {
-  var pending = new Uint8Array(65536), used = 0;
+var mivoChunkBytes = 1 << 20;
+
+function mivoByteSink() {
+  var chunks = [], pending = new Uint8Array(mivoChunkBytes), used = 0, consumer = null, total = 0;
+  function handOver(chunk) {
+    if (consumer) consumer(chunk);
+    else chunks.push(chunk);
+  }
   return {
-    put: function (byte) {
-      if (byte === null) return;
-      if (used === pending.length) {
-        chunks.push(pending);
-        pending = new Uint8Array(pending.length);
-        used = 0;
-      }
-      pending[used++] = byte;
+    // Every byte from now on goes to `take` (null: kept for `take`).
+    consume: function (take) {
+      consumer = take;
     },
+    write: function (bytes) {
+      total += bytes.length;
+      var at = 0;
+      while (at < bytes.length) {
+        var room = pending.length - used, count = Math.min(room, bytes.length - at);
+        pending.set(bytes.subarray(at, at + count), used);
+        used += count;
+        at += count;
+        if (used === pending.length) {
+          handOver(pending);
+          pending = new Uint8Array(mivoChunkBytes);
+          used = 0;
+        }
+      }
+    },
+    // The bytes kept since the last take (null when they went to a consumer),
+    // and how many were written in all.
     take: function () {
-      chunks.push(pending.subarray(0, used));
+      if (used > 0) handOver(pending.slice(0, used));
+      used = 0;
       var size = 0;
       for (var i = 0; i < chunks.length; i++) size += chunks[i].length;
-      var all = new Uint8Array(size), at = 0;
-      for (var j = 0; j < chunks.length; j++) {
-        all.set(chunks[j], at);
-        at += chunks[j].length;
+      var all = null;
+      if (!consumer) {
+        all = new Uint8Array(size);
+        for (var j = 0, at = 0; j < chunks.length; j++) {
+          all.set(chunks[j], at);
+          at += chunks[j].length;
+        }
       }
-      chunks.length = 0;
-      pending = new Uint8Array(pending.length);
-      used = 0;
-      return all;
+      var written = total;
+      chunks = [];
+      total = 0;
+      consumer = null;
+      return { bytes: all, size: written };
     },
   };
 }
 
-var mivoStdout = mivoByteSink([]);
-var mivoStderr = mivoByteSink([]);
+var mivoStdout = mivoByteSink();
+var mivoStderr = mivoByteSink();
+
+// fd 1 and 2 write whole buffers into their sinks rather than a byte at a
+// time through the device's callback.
+function mivoCatchStream(fd, sink) {
+  var stream = FS.getStream(fd);
+  var ops = Object.assign({}, stream.stream_ops);
+  ops.write = function (stream, buffer, offset, length) {
+    sink.write(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
+    return length;
+  };
+  stream.stream_ops = ops;
+}
 
 addOnPreRun(function () {
-  FS.init(null, mivoStdout.put, mivoStderr.put);
+  FS.init(null, function () {}, function () {});
+  mivoCatchStream(1, mivoStdout);
+  mivoCatchStream(2, mivoStderr);
 });
 
 // The folder a run sees as its current one; removed after each run.
@@ -91,7 +131,7 @@ function mivoCString(text, allocations) {
   return at;
 }
 
-Module['runProgram'] = function (program, args, files) {
+Module['runProgram'] = function (program, args, files, onStdout) {
   if (FS.analyzePath(mivoRunFolder).exists) mivoRemoveTree(mivoRunFolder);
   FS.mkdir(mivoRunFolder);
   var given = {};
@@ -110,6 +150,7 @@ Module['runProgram'] = function (program, args, files) {
   HEAPU32[(argvAt >> 2) + argv.length] = 0;
   var programAt = mivoCString(program, allocations);
 
+  mivoStdout.consume(onStdout || null);
   FS.chdir(mivoRunFolder);
   var status;
   try {
@@ -133,10 +174,14 @@ Module['runProgram'] = function (program, args, files) {
   mivoRemoveTree(mivoRunFolder);
 
   var decoder = new TextDecoder();
+  var stdout = mivoStdout.take(), stderr = mivoStderr.take();
   return {
     status: status,
-    stdout: decoder.decode(mivoStdout.take()),
-    stderr: decoder.decode(mivoStderr.take()),
+    stdout: stdout.bytes ? decoder.decode(stdout.bytes) : '',
+    stderr: decoder.decode(stderr.bytes),
+    stdoutBytes: stdout.bytes,
+    stderrBytes: stderr.bytes,
+    stdoutSize: stdout.size,
     files: written,
   };
 };
@@ -152,6 +197,26 @@ Module['setCharacters'] = function (layout) {
     var count = _mivo_web_set_characters(layout, at, capacity);
     if (count < 0) return null;
     return HEAPU32.slice(at >> 2, (at >> 2) + count);
+  } finally {
+    _free(at);
+  }
+};
+
+Module['layouts'] = function () {
+  var capacity = 64;
+  var at = _malloc(4 * capacity);
+  try {
+    var count = _mivo_web_layouts(at, capacity);
+    var fields = HEAPU32.slice(at >> 2, (at >> 2) + Math.min(count, capacity));
+    var layouts = [];
+    for (var i = 0; i + 9 <= fields.length; i += 9) {
+      layouts.push({
+        firstCode: fields[i], lastCode: fields[i + 1], rowWidth: fields[i + 2], cells: fields[i + 3],
+        size: fields[i + 4], cellsAt: fields[i + 5], lines: fields[i + 6], cellsPerLine: fields[i + 7],
+        euc: fields[i + 8] === 1,
+      });
+    }
+    return layouts;
   } finally {
     _free(at);
   }

@@ -2,22 +2,33 @@
 // mivo, mivo-prep and mivo-sheet as one module:
 //   const mivo = await createMivo();
 //   const r = mivo.run('mivo', ['font.ttf', '-gb'], { 'font.ttf': bytes });
-//   r.status, r.stdout, r.stderr, r.files: { 'font.zen': Uint8Array, ... }
+//   r.status, r.stdout, r.stderr (text, decoded as UTF-8), r.stdoutBytes,
+//   r.stderrBytes (the bytes as written), r.files: { 'font.zen': Uint8Array, ... }
+// With { onStdout(chunk) }, stdout goes to onStdout in chunks of bytes as it
+// is written and is not kept: r.stdout is '', r.stdoutBytes null, and
+// r.stdoutSize counts the bytes.
 // Each run sees a folder holding just `files`; nothing carries over from one
 // run to the next. A run that traps (out of memory) leaves the module unusable:
 // make a new one.
 export async function createMivo() {
   const module = await createMivoModule();
   return {
-    run(program, args = [], files = {}) {
+    run(program, args = [], files = {}, { onStdout } = {}) {
       if (!['mivo', 'mivo-prep', 'mivo-sheet'].includes(program)) throw new Error(`no program ${program}`);
-      return module.runProgram(program, args.map(String), files);
+      return module.runProgram(program, args.map(String), files, onStdout);
     },
     // The Unicode character of each cell of a block (0 where the set has
     // none), as mivo-sheet colours them; layout 0 default .zen, 1 .han,
     // 2 -gb .zen, 3 -ksc .zen.
     setCharacters(layout) {
       return module.setCharacters(layout);
+    },
+    // The four block layouts, by the same numbers as setCharacters, as mivo
+    // writes and mivo-sheet draws them: { firstCode, lastCode, rowWidth,
+    // cells, size (of the BTRON file), cellsAt (where its cells begin),
+    // lines, cellsPerLine (of its sheet), euc (its sheet's labels) }.
+    layouts() {
+      return module.layouts();
     },
     // The WebAssembly memory's size in bytes: it grows and never shrinks.
     memoryBytes() {

@@ -13,6 +13,7 @@
 #include "io/program_entry.h"
 #include "prep/prep_run.h"
 #include "sheet/character_set.h"
+#include "sheet/sheet_lines.h"
 #include "sheet/sheet_main.h"
 
 namespace {
@@ -55,4 +56,37 @@ extern "C" int mivo_web_set_characters(int layout, std::uint32_t* out, int capac
     const int count = static_cast<int>(characters.size());
     for (int i = 0; i < count && i < capacity; ++i) out[i] = characters[i];
     return count;
+}
+
+// The four block layouts (0 default .zen, 1 .han, 2 -gb .zen, 3 -ksc .zen),
+// as the page needs them to read a BTRON file and its sheet, each as
+// layout_fields numbers: first and last code, cells per block row, cells,
+// the file's size, where its cells begin, and its sheet's lines, cells per
+// line and whether the sheet labels cells with EUC codes. Written to `out`
+// (room for `capacity` numbers); returns how many numbers it has.
+namespace {
+constexpr int layout_fields = 9;
+}
+
+extern "C" int mivo_web_layouts(std::uint32_t* out, int capacity) {
+    int at = 0;
+    for (const mivo::block_layout& layout : mivo::block_layouts) {
+        const mivo::sheet_lines lines = mivo::lines_of(layout);
+        const std::uint32_t fields[layout_fields] = {
+            layout.first_code,
+            layout.last_code,
+            static_cast<std::uint32_t>(layout.row_width),
+            static_cast<std::uint32_t>(mivo::layout_cell_count(layout)),
+            static_cast<std::uint32_t>(mivo::layout_file_size(layout)),
+            static_cast<std::uint32_t>(mivo::font_header_size + mivo::block_head_size),
+            static_cast<std::uint32_t>(lines.lines),
+            static_cast<std::uint32_t>(lines.cells_per_line),
+            lines.euc_labels ? 1u : 0u,
+        };
+        for (std::uint32_t field : fields) {
+            if (at < capacity) out[at] = field;
+            ++at;
+        }
+    }
+    return at;
 }

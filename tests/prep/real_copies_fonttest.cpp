@@ -3,10 +3,6 @@
 // character the original maps; the tables kept; checksums; ots-sanitize;
 // mivo converting the copy in every mode with FreeType's cells; and the
 // family name in the header.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,48 +12,13 @@
 #include "code/unicode.h"
 #include "prep/copy_check.h"
 #include "support/btron_cells.h"
+#include "support/freetype_face.h"
 #include "support/require_font.h"
 
 namespace mivo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// One face of a file with FreeType's Unicode charmap selected.
-struct face {
-    FT_Library library = nullptr;
-    FT_Face ft = nullptr;
-    face(const std::string& path, long index) {
-        if (FT_Init_FreeType(&library) != 0) return;
-        if (FT_New_Face(library, path.c_str(), index, &ft) != 0 || FT_Select_Charmap(ft, FT_ENCODING_UNICODE) != 0) {
-            if (ft) FT_Done_Face(ft);
-            ft = nullptr;
-        }
-    }
-    ~face() {
-        if (ft) FT_Done_Face(ft);
-        if (library) FT_Done_FreeType(library);
-    }
-    face(const face&) = delete;
-    face& operator=(const face&) = delete;
-    std::uint32_t glyph_of(std::uint32_t u) const { return FT_Get_Char_Index(ft, u); }
-
-    // The family name mivo's header takes: the Macintosh one, or the
-    // English Windows one a copy adds when it is printable ASCII.
-    std::string btron_family() const {
-        std::string english;
-        for (FT_UInt i = 0, n = FT_Get_Sfnt_Name_Count(ft); i < n; ++i) {
-            FT_SfntName name;
-            if (FT_Get_Sfnt_Name(ft, i, &name) != 0 || name.name_id != 1) continue;
-            if (name.platform_id == 1) return {reinterpret_cast<const char*>(name.string), name.string_len};
-            if (name.platform_id == 3 && name.encoding_id == 1 && name.language_id == 0x409 && english.empty()) {
-                for (FT_UInt k = 1; k < name.string_len; k += 2) english.push_back(static_cast<char>(name.string[k]));
-            }
-        }
-        return english;
-    }
-};
-
 
 struct real_font {
     const char* label;
@@ -109,8 +70,8 @@ TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
         expect_valid_copy(copy);
         const std::size_t tables = expect_tables_kept(original, member_offset(original, i), copy);
 
-        const face before(f.path, static_cast<long>(i)), after(copy_path, 0);
-        ASSERT_TRUE(before.ft && after.ft);
+        const freetype_face before(f.path, charmap::unicode, static_cast<long>(i)), after(copy_path, charmap::unicode);
+        ASSERT_TRUE(before.face && after.face);
         std::size_t compared = 0, mismatches = 0, mapped = 0;
         for (std::uint32_t u = 0; u < 0x10000; ++u) {
             if (!in_a_character_set(u)) continue;
@@ -120,7 +81,7 @@ TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
             }
         }
         FT_UInt glyph = 0;
-        for (FT_ULong u = FT_Get_First_Char(before.ft, &glyph); glyph != 0; u = FT_Get_Next_Char(before.ft, u, &glyph)) {
+        for (FT_ULong u = FT_Get_First_Char(before.face, &glyph); glyph != 0; u = FT_Get_Next_Char(before.face, u, &glyph)) {
             ++mapped;
             if (after.glyph_of(static_cast<std::uint32_t>(u)) != glyph && ++mismatches <= 5) {
                 ADD_FAILURE() << "mapped U+" << std::hex << u;
@@ -212,8 +173,8 @@ TEST_P(RealWindowsForms, GainOnlyTheFilledCells) {
 
     // FreeType: each fill reported maps the character to its Windows
     // form's glyph; nothing else changes.
-    const face before(f.path, 0), after(copy_path, 0);
-    ASSERT_TRUE(before.ft && after.ft);
+    const freetype_face before(f.path, charmap::unicode), after(copy_path, charmap::unicode);
+    ASSERT_TRUE(before.face && after.face);
     std::vector<std::uint32_t> filled(0x10000, 0);  // the glyph a character gains
     for (const windows_form& form : windows_forms()) {
         char line[80];
@@ -231,7 +192,7 @@ TEST_P(RealWindowsForms, GainOnlyTheFilledCells) {
         }
     }
     FT_UInt glyph = 0;
-    for (FT_ULong u = FT_Get_First_Char(before.ft, &glyph); glyph != 0; u = FT_Get_Next_Char(before.ft, u, &glyph)) {
+    for (FT_ULong u = FT_Get_First_Char(before.face, &glyph); glyph != 0; u = FT_Get_Next_Char(before.face, u, &glyph)) {
         ++mapped;
         if (after.glyph_of(static_cast<std::uint32_t>(u)) != glyph && ++mismatches <= 5) {
             ADD_FAILURE() << "mapped U+" << std::hex << u;

@@ -29,7 +29,7 @@ class RealFontSheets : public testing::TestWithParam<sheet_case> {};
 TEST_P(RealFontSheets, CountsAndCellsMatchTheTablesAndTheFile) {
     const sheet_case& c = GetParam();
     if (font_missing(c.font)) GTEST_SKIP() << "font missing: " << c.font;
-    const converted font(c.font, c.target.options);
+    const converted_font font(c.font, c.target.options);
     const std::string file = fs::path(font.font).stem().string() + (c.han ? ".han" : ".zen");
     const expected_sheet e = expect_cells(read_file(font.path(file)), c.target, c.han, freetype_glyph_count(c.font),
                                           freetype_windows_forms(c.font));

@@ -1,9 +1,6 @@
 // Cells of real fonts' sheets against FreeType's own rendering of the glyph
 // that its Unicode charmap gives for the character: same library, same
 // settings, so the pixels are equal. Fonts missing fail under CI.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +10,8 @@
 #include "sheet/sheet_picture.h"
 #include "sheet/sheet_support.h"
 #include "support/btron_cells.h"
+#include "support/converted_font.h"
+#include "support/freetype_face.h"
 
 namespace mivo::test {
 namespace {
@@ -66,36 +65,11 @@ const cell_case cases[] = {
     {"dotum_not_in_set", dotum, {"-ksc"}, ".zen", 24, 0xA2E8, 0, shown::not_in_set},
 };
 
-// FreeType on the font, Unicode charmap (3, 1 when present), at `px`.
-struct reference_face {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    reference_face(const std::string& path, int px) {
-        if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, path.c_str(), 0, &face) != 0) return;
-        FT_CharMap unicode = nullptr;
-        for (FT_Int i = 0; i < face->num_charmaps; ++i) {
-            const FT_CharMap map = face->charmaps[i];
-            if (map->platform_id == 3 && map->encoding_id == 1) unicode = map;
-        }
-        if (unicode != nullptr)
-            FT_Set_Charmap(face, unicode);
-        else
-            FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
-    }
-    ~reference_face() {
-        if (face != nullptr) FT_Done_Face(face);
-        if (library != nullptr) FT_Done_FreeType(library);
-    }
-    reference_face(const reference_face&) = delete;
-    reference_face& operator=(const reference_face&) = delete;
-};
-
 // The inside of a cell as the sheet must draw it: white, the glyph's em
 // box 4 pixels in from the cell's corner, centred on its advance, the
 // baseline where ascender and descender divide the em, coverage c as c / 2
 // (or on `ground` as first + c x levels / 256).
-std::vector<std::uint8_t> expected_inside(const reference_face& ref, FT_UInt glyph, int px, int pitch,
+std::vector<std::uint8_t> expected_inside(const freetype_face& ref, FT_UInt glyph, int px, int pitch,
                                           std::uint8_t ground = 0, std::uint8_t first = 0, int levels = 128) {
     const int inside = pitch - 1;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(inside * inside), ground);
@@ -125,7 +99,7 @@ class SheetCells : public testing::TestWithParam<cell_case> {};
 TEST_P(SheetCells, CellShowsWhatFreeTypeDraws) {
     const cell_case& c = GetParam();
     if (font_missing(c.font)) GTEST_SKIP() << "font missing: " << c.font;
-    const converted font(c.font, c.options);
+    const converted_font font(c.font, c.options);
     const std::string file = fs::path(font.font).stem().string() + c.file_suffix;
     const bool euc = !c.options.empty();
     const int line = (c.code >> 8) - (euc ? 0xA1 : 0x21), column = (c.code & 0xFF) - (euc ? 0xA1 : 0x21);
@@ -134,8 +108,9 @@ TEST_P(SheetCells, CellShowsWhatFreeTypeDraws) {
 
     byte_vector bytes = read_file(font.path(file));
     ASSERT_GT(bytes.size(), cell_at + 1);
-    const reference_face ref(c.font, c.px);
+    const freetype_face ref(c.font, charmap::windows_unicode);
     ASSERT_NE(ref.face, nullptr);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(ref.face, 0, static_cast<FT_UInt>(c.px)), 0);
     const FT_UInt glyph = c.character != 0 ? FT_Get_Char_Index(ref.face, c.character) : 0;
     if (c.kind == shown::glyph) {
         ASSERT_NE(glyph, 0u) << "FreeType has no glyph for the character";

@@ -19,35 +19,35 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
     const struct {
         const char* what;
         std::vector<std::string> args;
-        std::function<void(const converted&)> setup;
+        std::function<void(const converted_font&)> setup;
         std::string out;
     } cases[] = {
         {"font missing", {"none.ttf", "sample.zen"}, nullptr, "# \"none.ttf\": file open error(read)\n"},
         {"not a font",
          {"text.ttf", "sample.zen"},
-         [](const converted& s) {
+         [](const converted_font& s) {
              write_file(s.path("text.ttf"), {'h', 'e', 'l', 'l', 'o'});
          },
          "# \"text.ttf\": not a font that FreeType opens\n"},
         {"no file of the font",
          {"lone.ttf"},
-         [](const converted& s) { fs::create_symlink(sample_font, s.path("lone.ttf")); },
+         [](const converted_font& s) { fs::create_symlink(sample_font, s.path("lone.ttf")); },
          "# no .zen or .han file for \"lone.ttf\"\n"},
         {"font a folder", {".", "sample.zen"}, nullptr, "# \".\": file open error(read)\n"},
         {"font a FIFO",
          {"fifo.ttf", "sample.zen"},
-         [](const converted& s) { mkfifo(s.path("fifo.ttf").c_str(), 0600); },
+         [](const converted_font& s) { mkfifo(s.path("fifo.ttf").c_str(), 0600); },
          "# \"fifo.ttf\": file open error(read)\n"},
         {"BTRON file missing", {"sample.ttf", "none.zen"}, nullptr, "# \"none.zen\": file open error(read)\n"},
         {"BTRON file a FIFO",
          {"sample.ttf", "fifo.zen"},
-         [](const converted& s) { mkfifo(s.path("fifo.zen").c_str(), 0600); },
+         [](const converted_font& s) { mkfifo(s.path("fifo.zen").c_str(), 0600); },
          "# \"fifo.zen\": file open error(read)\n"},
         {"BTRON file a folder", {"sample.ttf", "."}, nullptr, "# \".\": file open error(read)\n"},
         {"not a BTRON file", {"sample.ttf", "sample.ttf"}, nullptr, "# \"sample.ttf\": not a BTRON font file\n"},
         {"short",
          {"sample.ttf", "cut.zen"},
-         [](const converted& s) {
+         [](const converted_font& s) {
              byte_vector f = read_file(s.path("sample.zen"));
              f.resize(1000);
              write_file(s.path("cut.zen"), f);
@@ -55,7 +55,7 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
          "# \"cut.zen\": 1000 bytes, but a JIS X 0208 .zen file has 15932\n"},
         {"another layout",
          {"sample.ttf", "other.zen"},
-         [](const converted& s) {
+         [](const converted_font& s) {
              byte_vector f = read_file(s.path("sample.zen"));
              f[100] = 0x22;
              write_file(s.path("other.zen"), f);
@@ -63,7 +63,7 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
          "# \"other.zen\": not a layout that mivo writes (codes 2122-747E, width kind 257)\n"},
         {"damaged block",
          {"sample.ttf", "bad.han"},
-         [](const converted& s) {
+         [](const converted_font& s) {
              byte_vector f = read_file(s.path("sample.han"));
              f[136] = 0;
              write_file(s.path("bad.han"), f);
@@ -71,7 +71,7 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
          "# \"bad.han\": damaged code map block\n"},
     };
     for (const auto& c : cases) {
-        const converted sample(sample_font, {});
+        const converted_font sample(sample_font, {});
         if (c.setup) c.setup(sample);
         const std::vector<std::string> before = folder_names(sample.dir.path);
         const run_result r = run_sheet(c.args, sample.dir.path);
@@ -82,7 +82,7 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
 }
 
 TEST(SheetFaults, GoesOnAfterAFileItRefuses) {
-    const converted sample(sample_font, {});
+    const converted_font sample(sample_font, {});
     const run_result r = run_sheet({sample.font, "none.zen", "sample.han"}, sample.dir.path);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out.find("# \"none.zen\": file open error(read)\n* sample.han: JIS X 0201, 158 characters, "), 0u)
@@ -91,7 +91,7 @@ TEST(SheetFaults, GoesOnAfterAFileItRefuses) {
 }
 
 TEST(SheetFaults, NeverWritesOverTheFont) {
-    const converted sample(sample_font, {});
+    const converted_font sample(sample_font, {});
     fs::rename(sample.path("sample.zen"), sample.path("x.zen"));
     fs::create_symlink(sample_font, sample.path("x.zen.png"));
     const std::vector<std::string> before = folder_names(sample.dir.path);
@@ -104,7 +104,7 @@ TEST(SheetFaults, NeverWritesOverTheFont) {
 }
 
 TEST(SheetFaults, WriteFailureLeavesNoPartialFile) {
-    const converted sample(sample_font, {});
+    const converted_font sample(sample_font, {});
     const std::vector<std::string> before = folder_names(sample.dir.path);
     const run_result r = run_sheet({sample.font, "sample.zen"}, sample.dir.path, 20000);
     EXPECT_EQ(r.status, 1);
@@ -144,7 +144,7 @@ TEST(SheetFaults, CommandLine) {
 }
 
 TEST(SheetRun, GlyphSizes) {
-    const converted sample(sample_font, {});
+    const converted_font sample(sample_font, {});
     for (const int px : {8, 24, 128}) {
         const run_result r = run_sheet({sample.font, "-s", std::to_string(px), "sample.han"}, sample.dir.path);
         EXPECT_EQ(r.status, 0) << px;

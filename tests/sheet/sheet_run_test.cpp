@@ -56,7 +56,7 @@ TEST(SheetRun, SampleSheetsMatchTheTablesAndTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const converted sample(sample_font, {});
+        const converted_font sample(sample_font, {});
         byte_vector file = read_file(sample.path(c.file));
         if (c.change) {
             c.change(file);
@@ -76,7 +76,7 @@ TEST(SheetRun, SampleSheetsMatchTheTablesAndTheFile) {
 }
 
 TEST(SheetRun, DrawsTheFilesMivoWroteWhenNoneAreGiven) {
-    const converted sample(sample_font, {});
+    const converted_font sample(sample_font, {});
     const run_result r = run_sheet({"-s", "8", sample.font}, sample.dir.path);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("* sample.zen: JIS X 0208, 6879 characters, "), 0u) << r.out;

@@ -1,7 +1,5 @@
 #include "sheet/sheet_support.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,6 +9,7 @@
 #include <filesystem>
 
 #include "code/unicode.h"
+#include "support/freetype_face.h"
 
 namespace mivo::test {
 namespace {
@@ -76,16 +75,6 @@ grid_line find_grid_line(const std::string& out, const std::string& png_name) {
     return g;
 }
 
-converted::converted(const std::string& font_path, const std::vector<std::string>& options)
-    : font(fs::path(font_path).filename().string()) {
-    std::error_code error;
-    fs::create_symlink(fs::absolute(font_path), fs::path(dir.path) / font, error);
-    EXPECT_FALSE(error) << error.message();
-    std::vector<std::string> args{font};
-    args.insert(args.end(), options.begin(), options.end());
-    EXPECT_EQ(run_mivo(args, dir.path).status, 0) << "mivo did not convert " << font_path;
-}
-
 std::vector<std::string> folder_names(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -100,34 +89,17 @@ bool font_missing(const std::string& path) {
 }
 
 std::uint32_t freetype_glyph_count(const std::string& font_path) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return 0;
-    FT_Face face = nullptr;
-    std::uint32_t count = 0;
-    if (FT_New_Face(library, font_path.c_str(), 0, &face) == 0) {
-        count = static_cast<std::uint32_t>(face->num_glyphs);
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
-    return count;
+    const freetype_face font(font_path);
+    return font.face != nullptr ? static_cast<std::uint32_t>(font.face->num_glyphs) : 0;
 }
 
 std::vector<char32_t> freetype_windows_forms(const std::string& font_path) {
     std::vector<char32_t> standards;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return standards;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, font_path.c_str(), 0, &face) == 0) {
-        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
-            for (const windows_form& f : windows_forms()) {
-                if (FT_Get_Char_Index(face, f.windows) != 0 && FT_Get_Char_Index(face, f.standard) == 0) {
-                    standards.push_back(f.standard);
-                }
-            }
-        }
-        FT_Done_Face(face);
+    const freetype_face font(font_path, charmap::unicode);
+    if (font.face == nullptr) return standards;
+    for (const windows_form& f : windows_forms()) {
+        if (font.glyph_of(f.windows) != 0 && font.glyph_of(f.standard) == 0) standards.push_back(f.standard);
     }
-    FT_Done_FreeType(library);
     return standards;
 }
 

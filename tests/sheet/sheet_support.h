@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/converted_font.h"
 #include "support/run_mivo.h"
 
 namespace mivo::test {
@@ -29,14 +30,6 @@ struct grid_line {
     int columns = 0, lines = 0, pitch = 0, x = 0, y = 0, width = 0, height = 0;
 };
 grid_line find_grid_line(const std::string& out, const std::string& png_name);
-
-// A folder holding the sample font (or another) converted by mivo.
-struct converted {
-    temp_dir dir;
-    std::string font;  // the font's name in the folder
-    converted(const std::string& font_path, const std::vector<std::string>& options);
-    std::string path(const std::string& name) const { return dir.path + "/" + name; }
-};
 
 // The names in a folder, sorted.
 std::vector<std::string> folder_names(const std::string& folder);

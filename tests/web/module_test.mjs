@@ -3,8 +3,10 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { bigCollectionPath, brokenFonts, compareRun, fontAt, loadModule, realFonts, sampleFont, tally }
-  from './support.mjs';
+import crypto from 'node:crypto';
+
+import { bigCollectionPath, brokenFonts, compareRun, fontAt, loadModule, longListingFont, madeFont,
+         nativeStdoutDigest, realFonts, sampleFont, tally } from './support.mjs';
 
 const modes = [[], ['-gb'], ['-ksc']];
 let mivo;
@@ -95,6 +97,46 @@ describe('refusals and command lines', () => {
       const other = mivo.run('mivo', [konatu.name], { [konatu.name]: konatu.bytes }).files;
       same('mivo-sheet', [sample.name, 'Konatu.zen'], { ...files, 'Konatu.zen': other['Konatu.zen'] });
     }
+  });
+});
+
+describe('output as bytes', () => {
+  test('a Mac Roman name comes out as the bytes mivo writes, not as UTF-8 text', () => {
+    // "© Made" in Mac Roman: 0xA9 is ©, not a UTF-8 sequence.
+    const bytes = madeFont({ names: [{ id: 1, bytes: [0xa9, 0x20, 0x4d, 0x61, 0x64, 0x65] }],
+                             segments: [{ start: 0x41, end: 0x43, delta: 1 }, { start: 0xffff, end: 0xffff, delta: 1 }] });
+    const files = { 'mac.ttf': bytes };
+    const run = mivo.run('mivo', ['mac.ttf', '-d'], files);
+    assert.ok(Buffer.from(run.stdoutBytes).includes(Buffer.from('namedata\t: \xa9 Made\n', 'latin1')));
+    assert.notDeepEqual(new TextEncoder().encode(run.stdout), run.stdoutBytes);
+    same('mivo', ['mac.ttf', '-d'], files);
+  });
+
+  test('a 13-million-line listing comes in chunks, none of it kept, and is mivo\'s', () => {
+    const font = longListingFont();
+    assert.ok(font.bytes.length < 24 * 1024);
+    const hash = crypto.createHash('sha256');
+    let size = 0, chunks = 0, largest = 0;
+    const run = mivo.run('mivo', [font.name, '-d'], { [font.name]: font.bytes }, {
+      onStdout: (chunk) => {
+        hash.update(chunk);
+        size += chunk.length;
+        chunks++;
+        largest = Math.max(largest, chunk.length);
+      },
+    });
+    const expected = nativeStdoutDigest('mivo', [font.name, '-d'], { [font.name]: font.bytes });
+    assert.equal(run.status, 0);
+    assert.equal(run.stdout, '');
+    assert.equal(run.stdoutBytes, null);
+    assert.equal(run.stdoutSize, expected.size);
+    assert.equal(size, expected.size);
+    assert.equal(hash.digest('hex'), expected.sha);
+    assert.ok(chunks > 100 && largest <= 1 << 20, `${chunks} chunks, the largest ${largest} bytes`);
+    // The listing never sat in the module's memory.
+    assert.ok(mivo.memoryBytes() < 64 << 20, `${mivo.memoryBytes()} bytes of memory`);
+    // The next run keeps its stdout again.
+    assert.match(mivo.run('mivo', [font.name, '-d'], { [font.name]: font.bytes.slice(0, 100) }).stdout, /^# /m);
   });
 });
 

@@ -12,8 +12,10 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { modeArguments } from '../../web/route.js';
-import { bigCollectionPath, brokenFonts, fontAt, loadModule, root, runNative, sampleFont, samePixels, webDir }
-  from './support.mjs';
+import fs from 'node:fs';
+
+import { bigCollectionPath, brokenFonts, fileDigest, fontAt, loadModule, longListingFont, madeFont, nativeStdoutDigest,
+         root, runNative, sampleFont, samePixels, webDir } from './support.mjs';
 
 // playwright-core is a tool of web/package.json, installed by scripts/web.
 const { chromium } = createRequire(path.join(root, 'web/package.json'))('playwright-core');
@@ -77,6 +79,51 @@ async function settle(action) {
     return busy >= 0 && states.slice(busy + 1).some((s) => s === 'done' || s === 'failed');
   }, seen, { timeout: 90000 });
   return page.evaluate(() => document.body.dataset.state);
+}
+
+// The largest resident size among the browser's renderers, in bytes: the
+// tab's page and its workers.
+function tabMemory() {
+  let largest = 0;
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes('--type=renderer')) continue;
+      const rss = /^VmRSS:\s+(\d+) kB$/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'latin1'));
+      if (rss) largest = Math.max(largest, Number(rss[1]) * 1024);
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  return largest;
+}
+
+// While `action` runs, asks the page every 250 ms for its heap, timing each
+// answer; returns the slowest answer, the largest heap, and the largest tab
+// with the tab's size before.
+async function watchPage(action) {
+  const seen = { slowestMs: 0, heap: 0, tab: 0, tabBefore: tabMemory() };
+  let running = true;
+  const watching = (async () => {
+    while (running) {
+      const asked = Date.now();
+      const heap = await page.evaluate(() => performance.memory.usedJSHeapSize);
+      seen.slowestMs = Math.max(seen.slowestMs, Date.now() - asked);
+      seen.heap = Math.max(seen.heap, heap);
+      seen.tab = Math.max(seen.tab, tabMemory());
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+  })();
+  try {
+    return { result: await action(), seen };
+  } finally {
+    running = false;
+    await watching;
+  }
+}
+
+async function download(selector) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+  return { name: file.suggestedFilename(), path: await file.path() };
 }
 
 function pick(font) {
@@ -211,6 +258,70 @@ describe('the page itself', () => {
     assert.equal(await settle(() => page.click('button#listing')), 'done');
     const expected = runNative('mivo', ['sample.ttf', '-d'], { 'sample.ttf': sample.bytes }).stdout;
     assert.equal(await page.textContent('#listing-text'), expected);
+  });
+
+  test('a 13-million-line listing: the page answers, shows its start, offers all of it, and converts the next font', async () => {
+    const long = longListingFont();
+    const expected = nativeStdoutDigest('mivo', [long.name, '-d'], { [long.name]: long.bytes });
+    // mivo converts it; FreeType opens no font without glyphs, so its sheets fail.
+    const converted = await pick(long);
+    assert.equal(await page.isDisabled('button#listing'), false);
+    const { result: state, seen } = await watchPage(() => settle(async () => {
+      await page.click('button#listing');
+      await page.waitForFunction(() => /^listing: [\d,]+ lines/.test(document.querySelector('#progress-text').textContent) &&
+        !document.querySelector('#progress').hidden && document.querySelector('#cancel').offsetParent !== null);
+    }));
+    const mb = (bytes) => `${(bytes / 1048576).toFixed(0)} MB`;
+    console.log(`# the long listing: slowest answer ${seen.slowestMs} ms, page heap ${mb(seen.heap)}, ` +
+                `tab ${mb(seen.tabBefore)} before, ${mb(seen.tab)} at most`);
+    assert.equal(state, converted);
+    assert.ok(seen.slowestMs < 1000, `the page took ${seen.slowestMs} ms to answer`);
+    assert.ok(seen.heap < 1 << 30, `page heap ${seen.heap}`);
+    // The tab holds the workers' memory of earlier fonts too; the listing adds little.
+    assert.ok(seen.tab - seen.tabBefore < 512 << 20, `tab ${seen.tabBefore} before, ${seen.tab} at most`);
+    const shown = await page.textContent('#listing-text');
+    assert.ok(shown.length > 10000 && expected.head.toString('latin1').startsWith(shown), 'the start of the listing');
+    assert.match(await page.textContent('#listing-note'), /^The first [\d,]+ of 13,107,431 lines; the whole listing \(287\.5 MB\)/);
+    const file = await download('#listing-file');
+    assert.equal(file.name, 'long.ttf.txt');
+    assert.deepEqual(fileDigest(file.path, 0).sha, expected.sha);
+    assert.equal(await pick(sampleFont()), 'done');
+  });
+
+  test('a listing cancelled, and one replaced by a conversion, leave the conversion shown', async () => {
+    const long = longListingFont();
+    const converted = await pick(long);
+    const log = await page.textContent('#log');
+    assert.equal(await settle(async () => {
+      await page.click('button#listing');
+      await page.waitForFunction(() => /^listing: /.test(document.querySelector('#progress-text').textContent));
+      await page.click('#cancel');
+    }), converted);
+    assert.equal(await page.textContent('#listing-note'), '# cancelled');
+    assert.equal(await page.textContent('#log'), log);
+    assert.equal(await page.$$eval('#sheets img[data-file]', (all) => all.length), 2);
+    // A new conversion replaces a listing under way: no listing shows after it.
+    assert.equal(await settle(async () => {
+      await page.click('button#listing');
+      await page.waitForFunction(() => /^listing: /.test(document.querySelector('#progress-text').textContent));
+      await page.selectOption('#mode', 'gb');
+    }), converted);
+    await page.waitForTimeout(7000);
+    assert.equal(await page.textContent('#listing-text'), '');
+    assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((i) => i.dataset.file)), ['long.zen']);
+    assert.equal(await page.isDisabled('button#listing'), false);
+    await page.selectOption('#mode', 'jis');
+    assert.equal(await pick(sampleFont()), 'done');
+  });
+
+  test('the listing file holds mivo\'s bytes: a Mac Roman name', async () => {
+    const bytes = madeFont({ names: [{ id: 1, bytes: [0xa9, 0x20, 0x4d, 0x61, 0x64, 0x65] }],
+                             segments: [{ start: 0x41, end: 0x43, delta: 1 }, { start: 0xffff, end: 0xffff, delta: 1 }] });
+    const font = { name: 'mac.ttf', bytes };
+    const converted = await pick(font);
+    assert.equal(await settle(() => page.click('button#listing')), converted);
+    const file = await download('#listing-file');
+    assert.deepEqual(fs.readFileSync(file.path), Buffer.from(runNative('mivo', ['mac.ttf', '-d'], { 'mac.ttf': bytes }).stdoutBytes));
   });
 
   test('the Windows forms box converts mivo-prep --windows-forms\'s copy, and unticked the font again', async () => {

@@ -3,8 +3,12 @@
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 
-import { cellAt, chooseRoute, convertFont, modeArguments, parseFaces, parseGrids, prepOptions } from '../../web/route.js';
-import { brokenFonts, differences, fontAt, loadModule, runNative, sampleFont } from './support.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { cellAt, chooseRoute, convertFont, layoutOf, modeArguments, parseFaces, parseGrids, prepOptions }
+  from '../../web/route.js';
+import { brokenFonts, differences, fontAt, loadModule, root, runNative, sampleFont } from './support.mjs';
 
 let mivo;
 before(async () => {
@@ -139,13 +143,31 @@ describe('cells', () => {
       [gb, 93, 1, 0x22bd, 0xa2fe, 187],
       [ksc, 32, 1, 0xb880, 0xa2c1, 126],
     ];
+    const layouts = mivo.layouts();
+    const cell = (bytes, column, line) => cellAt(layouts[layoutOf(layouts, bytes)], bytes, column, line);
     for (const [bytes, column, line, code, euc, index] of cases) {
-      const cell = cellAt(bytes, column, line);
-      assert.deepEqual(cell, { code, euc, index, glyph: glyphAt(bytes, index) }, `${column},${line}`);
+      assert.deepEqual(cell(bytes, column, line), { code, euc, index, glyph: glyphAt(bytes, index) }, `${column},${line}`);
     }
-    assert.equal(cellAt(jis['sample.zen'], 94, 0), null);
-    assert.equal(cellAt(jis['sample.han'], 90, 0), null);
-    assert.equal(cellAt(jis['sample.zen'], 0, 84), null);
+    assert.equal(cell(jis['sample.zen'], 94, 0), null);
+    assert.equal(cell(jis['sample.han'], 90, 0), null);
+    assert.equal(cell(jis['sample.zen'], 0, 84), null);
+    assert.equal(cell(gb, 0, 87), null);
+    assert.equal(layoutOf(layouts, jis['sample.zen'].subarray(1)), -1);
+  });
+
+  test('the layouts are the module\'s: each BTRON file mivo writes has one, and the page copies none', () => {
+    const sample = sampleFont();
+    const layouts = mivo.layouts();
+    const written = Object.keys(modeArguments).flatMap((mode) => Object.entries(
+      mivo.run('mivo', [sample.name, ...modeArguments[mode]], { [sample.name]: sample.bytes }).files));
+    assert.deepEqual(written.map(([, bytes]) => layoutOf(layouts, bytes)).sort(), [0, 1, 2, 3]);
+    assert.deepEqual(layouts.map((l) => [l.size, l.cells, l.lines, l.cellsPerLine, l.euc]),
+                     [[15932, 7896, 84, 94, false], [1040, 450, 5, 90, false], [16520, 8190, 87, 94, true],
+                      [17780, 8820, 93, 94, true]]);
+    for (const name of fs.readdirSync(path.join(root, 'web')).filter((n) => n.endsWith('.js'))) {
+      const text = fs.readFileSync(path.join(root, 'web', name), 'utf8');
+      assert.doesNotMatch(text, /\b(15932|1040|16520|17780)\b/, `web/${name} copies a file size`);
+    }
   });
 
   test('grids as mivo-sheet prints them', () => {

@@ -1,6 +1,7 @@
 // What the browser edition's tests share: the module, the native programs
 // of the same build, the fonts, and runs of either kind compared.
 import { spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -74,6 +75,54 @@ export function brokenFonts(module) {
   ];
 }
 
+// A small sfnt made here: a name table of Macintosh records, each
+// { id, bytes } (Mac Roman bytes as they stand), and a (3,1) format 4
+// cmap of `segments`, each { start, end, delta }, with no glyph array. 200
+// segments over the whole plane make a 24 KB font whose -d listing runs to
+// 13 million lines.
+export function madeFont({ names = [{ id: 1, bytes: [...Buffer.from('Made')] }], segments = [], pad = 0 }) {
+  const be16 = (v) => [(v >> 8) & 255, v & 255];
+  const be32 = (v) => [(v >>> 24) & 255, (v >>> 16) & 255, (v >>> 8) & 255, v & 255];
+  const count = segments.length;
+  let exponent = 0;
+  while ((2 << exponent) <= count) exponent++;
+  const format4 = [...be16(4), 0, 0, ...be16(0), ...be16(2 * count), ...be16(2 << exponent), ...be16(exponent),
+                   ...be16((2 * count - (2 << exponent)) & 0xffff)];
+  for (const s of segments) format4.push(...be16(s.end));
+  format4.push(0, 0);
+  for (const s of segments) format4.push(...be16(s.start));
+  for (const s of segments) format4.push(...be16(s.delta));
+  for (let i = 0; i < count; i++) format4.push(0, 0);
+  // Unread words after the arrays give the font its size.
+  for (let i = 0; i < pad; i++) format4.push(0, 1);
+  format4.splice(2, 2, ...be16(format4.length));
+  const cmap = [...be16(0), ...be16(1), ...be16(3), ...be16(1), ...be32(12), ...format4];
+  const strings = [];
+  const records = names.map(({ id, bytes }) => {
+    const record = [...be16(1), ...be16(0), ...be16(0), ...be16(id), ...be16(bytes.length), ...be16(strings.length)];
+    strings.push(...bytes);
+    return record;
+  });
+  const name = [...be16(0), ...be16(names.length), ...be16(6 + 12 * names.length), ...records.flat(), ...strings];
+  const tables = [['cmap', cmap], ['name', name]];
+  const out = [...be32(0x00010000), ...be16(tables.length), ...be16(32), ...be16(1), ...be16(0)];
+  const body = [];
+  let at = 12 + 16 * tables.length;
+  for (const [tag, bytes] of tables) {
+    while (bytes.length % 4) bytes.push(0);
+    out.push(...Buffer.from(tag, 'latin1'), ...be32(0), ...be32(at), ...be32(bytes.length));
+    body.push(...bytes);
+    at += bytes.length;
+  }
+  return new Uint8Array([...out, ...body]);
+}
+
+// The font of the long listing: 200 segments, each 0x0000-0xFFFF.
+export function longListingFont() {
+  const segments = Array.from({ length: 200 }, (_, s) => ({ start: 0, end: 0xffff, delta: s }));
+  return { name: 'long.ttf', bytes: madeFont({ segments, pad: 11000 }) };
+}
+
 function listTree(dir, prefix = '', into = {}) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const full = path.join(dir, entry.name);
@@ -102,10 +151,43 @@ export function runNative(program, args, files) {
     }
     const decoder = new TextDecoder();
     return { status: child.status, stdout: decoder.decode(child.stdout), stderr: decoder.decode(child.stderr),
-             files: written };
+             stdoutBytes: new Uint8Array(child.stdout), stderrBytes: new Uint8Array(child.stderr), files: written };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// A native run whose stdout may be too long to hold as text: its SHA-256,
+// its size and its first `headBytes` bytes.
+export function nativeStdoutDigest(program, args, files, headBytes = 1 << 20) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mivo-web-'));
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    const out = fs.openSync(path.join(dir, 'stdout'), 'w');
+    const child = spawnSync(nativePrograms[program], args, { cwd: dir, stdio: ['ignore', out, 'ignore'] });
+    fs.closeSync(out);
+    if (child.error) throw child.error;
+    return fileDigest(path.join(dir, 'stdout'), headBytes);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// A file's SHA-256, size and first `headBytes` bytes, read a piece at a time.
+export function fileDigest(file, headBytes = 1 << 20) {
+  const hash = crypto.createHash('sha256');
+  const piece = Buffer.alloc(8 << 20);
+  const fd = fs.openSync(file, 'r');
+  let size = 0, head = Buffer.alloc(0);
+  try {
+    for (let got; (got = fs.readSync(fd, piece, 0, piece.length, null)) > 0; size += got) {
+      hash.update(piece.subarray(0, got));
+      if (head.length < headBytes) head = Buffer.concat([head, piece.subarray(0, Math.min(got, headBytes - head.length))]);
+    }
+  } finally {
+    fs.closeSync(fd);
+  }
+  return { sha: hash.digest('hex'), size, head };
 }
 
 // The differences between two runs' records, as lines; none when equal.
@@ -115,6 +197,11 @@ export function differences(expected, actual) {
     if (expected[key] !== actual[key]) {
       found.push(`${key}: expected ${JSON.stringify(String(expected[key]).slice(0, 200))}, ` +
                  `got ${JSON.stringify(String(actual[key]).slice(0, 200))}`);
+    }
+  }
+  for (const key of ['stdoutBytes', 'stderrBytes']) {
+    if (expected[key] && actual[key] && !Buffer.from(expected[key]).equals(Buffer.from(actual[key]))) {
+      found.push(`${key}: ${expected[key].length} bytes expected, ${actual[key].length} given, or other bytes`);
     }
   }
   const names = new Set([...Object.keys(expected.files), ...Object.keys(actual.files)]);

@@ -433,14 +433,20 @@ else
     (cd "$unpacked" && unzip -q "$zip")
     top=$unpacked/$(basename "$zip" .zip)
     missing=()
-    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt mivo.html \
-                  mivo-prep.html mivo-sheet.html; do
+    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt \
+                  mivo.html mivo-prep.html mivo-sheet.html; do
         [ -s "$top/$member" ] || missing+=("$member")
     done
     [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
-    for text in README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
-        grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
+    for text in README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+        [ -f "$top/$text" ] && grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
     done
+    # The Japanese README: UTF-8 that Notepad knows by its byte order mark.
+    if [ -f "$top/README-ja.txt" ]; then
+        [ "$(head -c 3 "$top/README-ja.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+            fail "README-ja.txt does not start with the byte order mark EF BB BF"
+        iconv -f UTF-8 -t UTF-8 "$top/README-ja.txt" >/dev/null 2>&1 || fail "README-ja.txt is not valid UTF-8"
+    fi
     check_notices "$top/THIRD-PARTY-NOTICES.txt"
     check_readme_examples "$top/README.txt" "$top"
     grep -q '^<!DOCTYPE html>' "$top/mivo.html" || fail "mivo.html is no HTML page"

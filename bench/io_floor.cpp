@@ -1,8 +1,9 @@
 // The I/O of one conversion and nothing else: reads the offset table,
 // the directory and the `name` and `cmap` tables of FONT, then writes
 // output files of the sizes mivo writes in that mode, through a
-// temporary file and a rename as mivo does. The bytes written carry no
-// meaning. Usage: io_floor FONT [-gb|-ksc]
+// temporary file, a flush, a rename and a flush of the folder as mivo
+// does. The bytes written carry no meaning. Usage: io_floor FONT [-gb|-ksc]
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +36,8 @@ bool read_table(std::FILE* f, const unsigned char* dir, unsigned n, const char* 
 
 unsigned char zeros[17780];
 
-// The temporary file, permissions, write, close and rename of one output.
+// The temporary file, permissions, write, flush, close, rename and folder
+// flush of one output.
 bool write_output(const std::string& path, std::size_t size) {
     std::string temp = path + ".mivo-XXXXXX";
     const int fd = ::mkstemp(temp.data());
@@ -51,8 +53,17 @@ bool write_output(const std::string& path, std::size_t size) {
     }
     bool ok = ::fchmod(fd, mode) == 0 && ::write(fd, zeros, 128) == 128 &&
               ::write(fd, zeros, size - 128) == static_cast<ssize_t>(size - 128);
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    return ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) return false;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd >= 0) {
+        ::fsync(folder_fd);
+        ::close(folder_fd);
+    }
+    return true;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The code map blocks: sizes, head, the three walkers, failures.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "btron/code_map.h"
 #include "btron/code_layout.h"
 #include "support/sfnt_builder.h"
@@ -60,6 +63,51 @@ TEST(CodeIndex, Examples) {
     EXPECT_EQ(code_index(0x2221, 126, 0x2180), 31);
     EXPECT_EQ(code_index(0x2221, 94, 0x2180), -1);
     EXPECT_EQ(code_index(0x12341, 90, 0x2121), 212);
+}
+
+// The walkers' cell writer places a code exactly where the range test
+// and code_index put it: every 16-bit code, for the blocks of the modes,
+// a block lower codes bypass, and ranges that hold no code though the
+// block, sized by code_index, has cells.
+TEST(CellWriter, PlacesEveryCodeWhereRangeAndIndexPutIt) {
+    const struct {
+        const char* name;
+        std::uint16_t start, end;
+        int row_width;
+        std::uint16_t lowest;
+        std::size_t cells;
+    } cases[] = {
+        {"JIS X 0208", 0x2121, 0x747E, 94, 0, 7896},
+        {"JIS X 0208, codes from 0x100", 0x2121, 0x747E, 94, 0x100, 7896},
+        {"GB2312", 0x2180, 0x61FD, 126, 0x100, 8190},
+        {"KS C 5601", 0xB780, 0xFCFD, 126, 0x100, 8820},
+        {"half width", 0x2121, 0x257A, 90, 0, 450},
+        {"from code 0", 0x0000, 0x00FF, 16, 0, 300},
+        {"up to 0xFFFF", 0xFF00, 0xFFFF, 256, 0, 256},
+        {"all below the lowest", 0x0021, 0x00FE, 94, 0x100, 200},
+        {"end before start", 0x2221, 0x21FF, 94, 0, 129},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btroncmaptable block{std::make_unique<std::uint8_t[]>(block_head_size + 2 * c.cells),
+                             block_head_size + 2 * c.cells};
+        const block_target target{&block, c.start, c.end, c.row_width};
+        const cell_writer writer(target, c.lowest);
+        std::vector<int> last_code(c.cells, -1);  // the code each cell must end with
+        for (std::uint32_t code = 0; code < 0x10000; ++code) {
+            const int index = code_index(code, c.row_width, c.start);
+            if (code >= c.lowest && target.in_range(code) && index >= 0 && index < static_cast<int>(c.cells)) {
+                last_code[index] = static_cast<int>(code);
+            }
+            EXPECT_EQ(writer.in_range(static_cast<std::uint16_t>(code)), code >= c.lowest && target.in_range(code))
+                << std::hex << code;
+            writer.place(static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(code ^ 0x5A5A));
+        }
+        for (std::size_t i = 0; i < c.cells; ++i) {
+            const std::uint16_t want = last_code[i] < 0 ? 0 : static_cast<std::uint16_t>(last_code[i] ^ 0x5A5A);
+            ASSERT_EQ(get_cell(block, static_cast<int>(i)), want) << "cell " << i;
+        }
+    }
 }
 
 TEST(CodeMap, SizesAndFreshBlockInEveryMode) {

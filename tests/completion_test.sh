@@ -47,9 +47,12 @@ cases=(
     "sheet: long options first|_mivo_sheet|mivo-sheet --v|--version"
     "sheet: BTRON files after the font|_mivo_sheet|mivo-sheet Kiri.ttf ''|fonts KIRI.HAN kiri.zen"
     "sheet: more BTRON files|_mivo_sheet|mivo-sheet Kiri.ttf kiri.zen k|kiri.zen"
-    "sheet: size option|_mivo_sheet|mivo-sheet Kiri.ttf kiri.zen -|-s"
+    "sheet: size and text options|_mivo_sheet|mivo-sheet Kiri.ttf kiri.zen -|-s --text"
     "sheet: size is a number|_mivo_sheet|mivo-sheet Kiri.ttf -s ''|"
-    "sheet: -s only once|_mivo_sheet|mivo-sheet Kiri.ttf -s 32 -|"
+    "sheet: -s only once|_mivo_sheet|mivo-sheet Kiri.ttf -s 32 -|--text"
+    "sheet: the text is the user's|_mivo_sheet|mivo-sheet Kiri.ttf --text ''|"
+    "sheet: --text only once|_mivo_sheet|mivo-sheet Kiri.ttf --text abc -|-s"
+    "sheet: long option by prefix|_mivo_sheet|mivo-sheet Kiri.ttf --t|--text"
     "sheet: nothing after --version|_mivo_sheet|mivo-sheet --version ''|"
 )
 

@@ -12,6 +12,7 @@
 #include "btron/btron_file.h"
 #include "sheet/character_set.h"
 #include "sheet/sheet_run.h"
+#include "sheet/text_line.h"
 
 namespace mivo::fuzz {
 namespace {
@@ -64,6 +65,27 @@ std::string check_counts(const std::string& line, const btron_file& file) {
     return {};
 }
 
+// The bytes as a text too, laid out through the file when it reads: every
+// character inside its line, the lines within bounds, the faults counted.
+std::string check_text_layout(const std::uint8_t* data, std::size_t size, const btron_file* file,
+                              std::uint32_t glyph_count) {
+    const bool half = file != nullptr && file->layout->width_kind == width_half;
+    const text_layout layout = lay_out_text(std::string_view(reinterpret_cast<const char*>(data), size),
+                                            half ? nullptr : file, half ? file : nullptr, glyph_count);
+    if (layout.lines < 1 || layout.lines > max_text_lines) return "text: lines out of bounds";
+    if (layout.widest > 2 * text_line_ems) return "text: a line too wide";
+    int missing = 0;
+    for (const text_character& t : layout.characters) {
+        if (t.x < 0 || t.x + (t.half ? 1 : 2) > layout.widest || t.line < 0 || t.line >= layout.lines) {
+            return "text: a character outside its line";
+        }
+        if (t.fault != text_fault::none) ++missing;
+    }
+    if (missing != layout.missing) return "text: the missing count is wrong";
+    if (layout.characters.size() + static_cast<std::size_t>(layout.cut) > size) return "text: more characters than bytes";
+    return {};
+}
+
 }  // namespace
 
 std::string check_btron_bytes(const std::uint8_t* data, std::size_t size, const std::string& font_path) {
@@ -93,6 +115,8 @@ std::string check_btron_bytes(const std::uint8_t* data, std::size_t size, const 
     if (report.lines.empty()) fault = "nothing printed";
     if (fault.empty() && readable) fault = check_counts(report.lines.front(), file);
     if (fault.empty() && readable != (report.lines.size() >= 2)) fault = "a readable file and its picture disagree";
+
+    if (fault.empty()) fault = check_text_layout(data, size, readable ? &file : nullptr, font.glyph_count);
 
     const std::vector<std::string> names = names_in(folder);
     for (const std::string& name : names) {

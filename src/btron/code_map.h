@@ -3,11 +3,13 @@
 // 0xFFFF where the font has no glyph for that code.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "btron/little_endian.h"
 #include "ttf/cmap.h"
 
 namespace mivo {
@@ -18,12 +20,16 @@ constexpr std::size_t block_head_size = 12;
 constexpr std::array<std::uint32_t, 3> block_head{256, 0, block_head_size};
 constexpr std::uint16_t no_glyph = 0xFFFF;
 
+// Position of `code` in rows of `row_width` cells counted from code 0;
+// only the low 16 bits count.
+constexpr int cell_position(std::uint32_t code, int row_width) {
+    return static_cast<int>((code >> 8) & 0xFF) * row_width + static_cast<int>(code & 0xFF);
+}
+
 // Cell index of `code` in a block starting at `start` with `row_width`
-// cells per row; negative in front of the block. Low 16 bits count.
+// cells per row; negative in front of the block.
 constexpr int code_index(std::uint32_t code, int row_width, std::uint32_t start) {
-    const int cell = static_cast<int>(code & 0xFF) - static_cast<int>(start & 0xFF);
-    const int row = static_cast<int>((code >> 8) & 0xFF) - static_cast<int>((start >> 8) & 0xFF);
-    return cell + row_width * row;
+    return cell_position(code, row_width) - cell_position(start, row_width);
 }
 
 struct btroncmaptable {
@@ -37,9 +43,7 @@ inline int cell_count(const btroncmaptable& block) {
 
 inline void set_cell(btroncmaptable& block, int index, std::uint16_t glyph) {
     if (index < 0 || index >= cell_count(block)) return;
-    std::uint8_t* cell = block.data.get() + block_head_size + 2 * static_cast<std::size_t>(index);
-    cell[0] = static_cast<std::uint8_t>(glyph & 0xFF);
-    cell[1] = static_cast<std::uint8_t>(glyph >> 8);
+    put_le16(block.data.get() + block_head_size + 2 * static_cast<std::size_t>(index), glyph);
 }
 
 inline std::uint16_t get_cell(const btroncmaptable& block, int index) {
@@ -57,6 +61,41 @@ struct block_target {
 
     bool in_range(std::uint32_t code) const { return code >= start && code <= end; }
     int index_of(std::uint32_t code) const { return code_index(code, row_width, start); }
+};
+
+// A block's cells as a walk writes them, copied out of the block: a
+// cell write cannot change where the cells lie or how many there are, so
+// a walk keeps these in registers instead of reading them again after
+// each write.
+struct cell_writer {
+    std::uint8_t* cells;
+    unsigned count;
+    std::uint32_t first;  // the codes placed: first to first + span
+    std::uint32_t span;
+    int row_width;
+    int origin;  // cell_position of the block's start
+
+    // Only codes from `lowest` up, for a walk that sends lower ones to
+    // another block.
+    explicit cell_writer(const block_target& t, std::uint16_t lowest = 0)
+        : cells(t.block->data.get() + block_head_size),
+          count(static_cast<unsigned>(cell_count(*t.block))),
+          first(std::max(t.start, lowest)),
+          span(t.end >= first ? t.end - first : 0),
+          row_width(t.row_width),
+          origin(cell_position(t.start, t.row_width)) {
+        if (t.end < first) first = 0x10000;  // beyond every code: none is placed
+    }
+
+    // One subtraction and one comparison: the walks test every code.
+    bool in_range(std::uint16_t code) const { return code - first <= span; }
+
+    void place(std::uint16_t code, std::uint16_t glyph) const {
+        if (!in_range(code)) return;
+        const unsigned index = static_cast<unsigned>(cell_position(code, row_width) - origin);
+        if (index >= count) return;  // also in front of the block
+        put_le16(cells + 2 * std::size_t{index}, glyph);
+    }
 };
 
 // Builds both blocks from the subtable. 0 on success, the blocks and

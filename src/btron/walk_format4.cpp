@@ -32,16 +32,23 @@ code_conversion conversion_for(std::uint16_t encoding, int code_set) {
 template <class Convert>
 void walk_in_order(const cmap_subtable& view, const block_target& full, const block_target& half,
                    Convert convert) {
+    // A local copy of the view: a cell is written as bytes, which may
+    // alias the caller's view, whose fields would then be read again
+    // after every write.
+    const cmap_subtable v = view;
+    // Codes below 0x100 go to the half-width block alone.
+    const cell_writer full_cells(full, 0x100), half_cells(half);
     auto place_code = [&](std::uint16_t target, std::uint16_t glyph) {
-        if (target < 0x100) {
-            place(half, byte_to_jis(target), glyph);
-        } else {
-            place(full, target, glyph);
+        if (full_cells.in_range(target)) {
+            full_cells.place(target, glyph);
+        } else if (target < 0x100) {
+            half_cells.place(byte_to_jis(target), glyph);
         }
     };
-    for (std::size_t s = 0; s < seg_count(view); ++s) {
-        const format4_segment seg = format4_segment_at(view, s);
-        const std::uint32_t end = readable_end(view, seg);
+    const std::size_t count = seg_count(v);
+    for (std::size_t s = 0; s < count; ++s) {
+        const format4_segment seg = format4_segment_at(v, s);
+        const std::uint32_t end = readable_end(v, seg);
         if (seg.id_range_offset == 0) {
             for (std::uint32_t code = seg.start; code < end; ++code) {
                 const std::uint16_t target = convert(code);
@@ -51,7 +58,7 @@ void walk_in_order(const cmap_subtable& view, const block_target& full, const bl
         }
         for (std::uint32_t code = seg.start; code < end; ++code) {
             const std::uint16_t target = convert(code);
-            if (target != 0) place_code(target, format4_glyph(view, seg, code));
+            if (target != 0) place_code(target, format4_glyph(v, seg, code));
         }
     }
 }

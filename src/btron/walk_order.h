@@ -64,8 +64,8 @@ struct ordered_block {
 
 // Places a glyph in a block without regard to order (walks whose codes
 // never share a cell, or that come in walk order anyway).
-inline void place(const block_target& target, std::uint32_t code, std::uint16_t glyph) {
-    if (target.in_range(code)) set_cell(*target.block, target.index_of(code), glyph);
+inline void place(const block_target& target, std::uint16_t code, std::uint16_t glyph) {
+    cell_writer(target).place(code, glyph);
 }
 
 }  // namespace mivo

@@ -13,7 +13,11 @@
 
 namespace mivo {
 
-// Opens `path` (UTF-8) for reading in binary mode; null when it cannot.
+// Opens `path` (UTF-8) for reading in binary mode without waiting on it;
+// null when it cannot, or when it is neither a regular file nor a folder
+// (a FIFO, a socket, a device). A folder opens, as fopen opens it on
+// POSIX, but gives no bytes and no size, so each program says what it
+// says of a file too short.
 file_handle open_input_stream(const std::string& path);
 
 // The size of the regular file behind `stream`; -1 when it is not a

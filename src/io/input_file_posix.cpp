@@ -18,7 +18,23 @@ int open_without_waiting(const std::string& path) { return ::open(path.c_str(), 
 
 }  // namespace
 
-file_handle open_input_stream(const std::string& path) { return file_handle(std::fopen(path.c_str(), "rb")); }
+// Only a regular file is read. A folder opens as fopen opens it, so that
+// reading it fails as it always did; anything else (a FIFO, a socket, a
+// device) is closed again before a byte is waited for.
+file_handle open_input_stream(const std::string& path) {
+    const int fd = open_without_waiting(path);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    const bool readable = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+    const int flags = readable ? ::fcntl(fd, F_GETFL) : -1;
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) ::close(fd);
+    return file_handle(stream);
+}
 
 long long regular_file_size(std::FILE* stream) {
     struct stat st {};

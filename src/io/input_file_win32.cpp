@@ -1,6 +1,8 @@
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "io/input_file.h"
@@ -61,11 +63,18 @@ bool describe_regular(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
 
 file_handle open_input_stream(const std::string& path) {
     // A folder opens as an empty stream, as it does on POSIX, where only
-    // reading it fails: the programs then say what they say there.
+    // reading it fails: the programs then say what they say there. A pipe,
+    // a console or a device is refused before a byte is waited for.
+    query_handle file(open_shared(path, GENERIC_READ));
     BY_HANDLE_FILE_INFORMATION info{};
-    const query_handle probe(open_shared(path, 0));
-    if (describe(probe.handle, info) && is_folder(info)) return file_handle(_wfopen(L"NUL", L"rb"));
-    return file_handle(_wfopen(wide_path(path).c_str(), L"rb"));
+    if (!describe(file.handle, info)) return nullptr;
+    if (is_folder(info)) return file_handle(_wfopen(L"NUL", L"rb"));
+    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(file.handle), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) return nullptr;
+    file.handle = INVALID_HANDLE_VALUE;  // the descriptor owns it now
+    std::FILE* stream = _fdopen(descriptor, "rb");
+    if (stream == nullptr) _close(descriptor);
+    return file_handle(stream);
 }
 
 long long regular_file_size(std::FILE* stream) {

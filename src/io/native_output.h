@@ -20,10 +20,15 @@ bool create_temporary_beside(const std::string& target, std::string& temp_path, 
 // Writes up to `size` bytes at `offset`; the count written, or -1.
 long long write_native_at(native_file file, std::uint64_t offset, const std::uint8_t* data, std::size_t size);
 
+// Puts the file's bytes on the disk, so that a power cut after the move
+// cannot leave the target empty; false when the flush fails.
+bool flush_native(native_file file);
+
 // Closes the file; false when the close reports an error.
 bool close_native(native_file file);
 
-// Moves the closed file `temp_path` over `target`, replacing it whole.
+// Moves the closed file `temp_path` over `target`, replacing it whole,
+// and puts the move itself on the disk where the platform lets it.
 bool replace_with(const std::string& temp_path, const std::string& target);
 
 void remove_native(const std::string& path);

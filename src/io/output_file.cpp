@@ -44,7 +44,7 @@ bool write_output(output_file& out, const void* data, std::size_t size) {
 }
 
 commit_result commit_output_file(output_file& out) {
-    bool written = !out.failed && out.file != no_native_file;
+    bool written = !out.failed && out.file != no_native_file && flush_native(out.file);
     if (out.file != no_native_file) written = close_native(out.file) && written;
     out.file = no_native_file;
     if (!written) {

@@ -1,7 +1,9 @@
 // Writing an output file safely: the bytes go to a temporary file in the
-// target's folder, which replaces the target only once every write and
-// the close succeeded. A failure therefore never leaves a cut-off file
-// and never damages an existing one.
+// target's folder, which is flushed to the disk and then replaces the
+// target, only once every write, the flush and the close succeeded. A
+// failure therefore never leaves a cut-off file and leaves an existing
+// one as it was; after a power cut the target holds either its old bytes
+// or the new ones, as far as the disk keeps what it reported flushed.
 #pragma once
 
 #include <cstddef>
@@ -46,12 +48,12 @@ bool write_output_at(output_file& out, std::uint64_t offset, const void* data, s
 
 enum class commit_result {
     committed,
-    write_failed,   // a write or the close failed; nothing was renamed
+    write_failed,   // a write, the flush or the close failed; nothing was renamed
     rename_failed,  // the complete file could not be put in place
 };
 
-// Closes the temporary file and moves it over the target. On any
-// failure the temporary file is removed and the target is untouched.
+// Flushes and closes the temporary file and moves it over the target. On
+// any failure the temporary file is removed and the target is untouched.
 commit_result commit_output_file(output_file& out);
 
 // Removes the temporary file without touching the target.

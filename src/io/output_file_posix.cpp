@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "io/native_output.h"
+#include "io/path_name.h"
 
 namespace mivo {
 namespace {
@@ -44,10 +46,29 @@ long long write_native_at(native_file file, std::uint64_t offset, const std::uin
     }
 }
 
+// On Emscripten's in-memory file system there is no disk: both flushes
+// do nothing there.
+bool flush_native(native_file file) {
+    for (;;) {
+        if (::fsync(static_cast<int>(file)) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
 bool close_native(native_file file) { return ::close(static_cast<int>(file)) == 0; }
 
+// The rename is a change to the folder: flushing the folder keeps it. A
+// folder that cannot be flushed (some file systems refuse) leaves the
+// move done, as the rename already is.
 bool replace_with(const std::string& temp_path, const std::string& target) {
-    return std::rename(temp_path.c_str(), target.c_str()) == 0;
+    if (std::rename(temp_path.c_str(), target.c_str()) != 0) return false;
+    const std::string folder = folder_of(target);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        flush_native(fd);
+        ::close(fd);
+    }
+    return true;
 }
 
 void remove_native(const std::string& path) { ::unlink(path.c_str()); }

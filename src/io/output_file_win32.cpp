@@ -54,9 +54,15 @@ long long write_native_at(native_file file, std::uint64_t offset, const std::uin
     return written;
 }
 
+bool flush_native(native_file file) { return FlushFileBuffers(handle_of(file)) != 0; }
+
 bool close_native(native_file file) { return CloseHandle(handle_of(file)) != 0; }
 
-// Replaces the target whole, and returns only once the move is on disk.
+// Replaces the target whole. The file's bytes were flushed before the
+// move; the move itself changes the folder, which Windows gives no call
+// to flush: a power cut right after it may undo the move, leaving the
+// old file whole. Write-through matters only when the move has to copy
+// the file, across volumes.
 bool replace_with(const std::string& temp_path, const std::string& target) {
     return MoveFileExW(wide_path(temp_path).c_str(), wide_path(target).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "io/console_wait.h"
 #include "io/program_entry.h"
 #include "io/utf16_text.h"
 
@@ -117,18 +119,48 @@ struct console_relay {
     }
 };
 
+// Asked before the relay puts its pipe in place of the console.
+console_facts facts_of_console() {
+    DWORD processes[4];
+    return {GetConsoleProcessList(processes, 4), is_console(STD_INPUT_HANDLE), is_console(STD_OUTPUT_HANDLE),
+            is_console(STD_ERROR_HANDLE)};
+}
+
+// Shows the prompt and reads the console up to the end of a line (or of
+// the input).
+void wait_for_enter() {
+    const std::u16string text = utf16_from_utf8(std::string(close_prompt) + "\r\n");
+    const std::wstring prompt(text.begin(), text.end());
+    DWORD count = 0;
+    WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), prompt.data(), static_cast<DWORD>(prompt.size()), &count, nullptr);
+    wchar_t typed[64];
+    while (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), typed, 64, &count, nullptr) != 0 && count > 0) {
+        if (std::wstring_view(typed, count).find(L'\n') != std::wstring_view::npos) break;
+    }
+}
+
+int run_with_console(int argc, const char* const* argv, program_function program) {
+    const bool waits = waits_before_closing(facts_of_console());
+    int status = 0;
+    {
+        const console_relay console;
+        status = program(argc, argv);
+    }
+    if (waits) wait_for_enter();
+    return status;
+}
+
 }  // namespace
 
 // Standard output stays in text mode: lines end in CR LF, as those of
 // Windows console programs do.
 int run_program(int argc, char** argv, program_function program) {
     std::vector<std::string> arguments = arguments_in_utf8();
-    if (arguments.empty()) return program(argc, argv);
+    if (arguments.empty()) return run_with_console(argc, argv, program);
     std::vector<const char*> pointers;
     for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
     pointers.push_back(nullptr);
-    const console_relay console;
-    return program(static_cast<int>(arguments.size()), pointers.data());
+    return run_with_console(static_cast<int>(arguments.size()), pointers.data(), program);
 }
 
 }  // namespace mivo

@@ -19,8 +19,8 @@ void append_utf16(std::u16string& out, char32_t c) {
     }
 }
 
-// The sequence starting at text[at]: its code point (surrogates allowed,
-// see the header) and its length; U+FFFD and 1 when it is not one.
+}  // namespace
+
 char32_t decode_utf8(std::string_view text, std::size_t at, std::size_t& length) {
     const auto lead = static_cast<std::uint8_t>(text[at]);
     length = 1;
@@ -46,8 +46,6 @@ char32_t decode_utf8(std::string_view text, std::size_t at, std::size_t& length)
     length = extra + 1;
     return c;
 }
-
-}  // namespace
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {

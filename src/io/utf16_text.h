@@ -15,6 +15,10 @@ std::string utf8_from_utf16(std::u16string_view text);
 // Appends code point `c` as UTF-8 (a surrogate as its own three bytes).
 void append_utf8(std::string& out, char32_t c);
 
+// The code point of the UTF-8 sequence at text[at] (a surrogate as well)
+// and its length in bytes; U+FFFD and 1 for a byte that starts none.
+char32_t decode_utf8(std::string_view text, std::size_t at, std::size_t& length);
+
 // Invalid UTF-8 bytes each become U+FFFD; such a name names no file.
 std::u16string utf16_from_utf8(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "io/path_name.h"
 #include "io/utf16_text.h"
 #include "ttf/name_table.h"
 
@@ -39,8 +40,7 @@ std::string from_mac_roman(bytes s) {
 }  // namespace
 
 std::string default_copy_name(const std::string& font_path, bool collection, std::size_t member, bool cff) {
-    const std::size_t slash = font_path.rfind('/');
-    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t base = file_name_start(font_path);
     std::size_t dot = font_path.rfind('.');
     if (dot == std::string::npos || dot <= base) dot = font_path.size();
     std::string name = font_path.substr(0, dot);

@@ -27,7 +27,7 @@ coverage assess_cells(const sheet_lines& lines, const std::vector<std::uint16_t>
         if (beyond) ++c.beyond_font;
         if (i >= shown || i >= characters.size() || characters[i] == not_a_character) continue;
         ++c.characters;
-        const bool has_glyph = glyph != 0 && glyph != no_glyph && !beyond;
+        const bool has_glyph = draws_glyph(glyph, glyph_count);
         c.kinds[i] = has_glyph ? cell_kind::with_glyph : cell_kind::without_glyph;
         ++(has_glyph ? c.with_glyph : c.without_glyph);
     }

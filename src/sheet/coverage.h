@@ -17,6 +17,12 @@ enum class cell_kind : std::uint8_t {
     windows_form,   // without a glyph, but the font has the character's Windows form
 };
 
+// A cell's glyph index draws a glyph: not 0xFFFF, not 0 (.notdef), and
+// one of the font's.
+constexpr bool draws_glyph(std::uint16_t glyph, std::uint32_t glyph_count) {
+    return glyph != 0 && glyph != 0xFFFF && glyph < glyph_count;
+}
+
 constexpr bool lacks_glyph(cell_kind k) { return k == cell_kind::without_glyph || k == cell_kind::windows_form; }
 
 // A character the font lacks whose Windows form it maps (see code/unicode.h).

@@ -53,28 +53,47 @@ font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_s
         out.face = nullptr;
         return font_open_error::not_a_font;
     }
-    if (FT_Set_Pixel_Sizes(out.face, 0, static_cast<FT_UInt>(glyph_px)) != 0) return font_open_error::no_size;
-    out.glyph_px = glyph_px;
+    if (!set_glyph_px(out, glyph_px)) return font_open_error::no_size;
     out.glyph_count = out.face->num_glyphs > 0 ? static_cast<std::uint32_t>(out.face->num_glyphs) : 0;
     out.family_name = out.face->family_name != nullptr ? out.face->family_name : "";
+    return font_open_error::none;
+}
+
+bool set_glyph_px(glyph_source& font, int glyph_px) {
+    if (font.face == nullptr || FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(glyph_px)) != 0) {
+        // Back to the size in use, which FreeType took before.
+        if (font.face != nullptr && font.glyph_px > 0) FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(font.glyph_px));
+        return false;
+    }
+    font.glyph_px = glyph_px;
     // The baseline divides the em box as the font's ascender and descender
     // divide their sum; 7/8 when the font gives no usable pair.
-    const double ascender = out.face->ascender, descender = out.face->descender;
+    const double ascender = font.face->ascender, descender = font.face->descender;
     const double ratio =
         ascender > 0 && descender <= 0 && ascender - descender > 0 ? ascender / (ascender - descender) : 0.875;
-    out.baseline = static_cast<int>(std::lround(glyph_px * std::min(ratio, 1.0)));
-    return font_open_error::none;
+    font.baseline = static_cast<int>(std::lround(glyph_px * std::min(ratio, 1.0)));
+    return true;
 }
 
 bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int em_y, const cell_box& clip,
                 const glyph_ramp& ramp) {
+    return draw_glyph_in(font, index, b, em_x, font.glyph_px, em_y, clip, ramp);
+}
+
+int glyph_advance(glyph_source& font, std::uint32_t index) {
+    if (FT_Load_Glyph(font.face, index, FT_LOAD_NO_HINTING) != 0) return -1;
+    return static_cast<int>(font.face->glyph->advance.x >> 6);
+}
+
+bool draw_glyph_in(glyph_source& font, std::uint32_t index, band& b, int x, int box_w, int em_y, const cell_box& clip,
+                   const glyph_ramp& ramp) {
     if (FT_Load_Glyph(font.face, index, load_flags) != 0) return false;
     const FT_GlyphSlot slot = font.face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     const bool grey = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
     if ((!grey && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) || bitmap.pitch < 0) return false;
     const int advance = static_cast<int>(slot->advance.x >> 6);
-    const int left = em_x + (font.glyph_px - advance) / 2 + slot->bitmap_left;
+    const int left = x + (box_w - advance) / 2 + slot->bitmap_left;
     const int top = em_y + font.baseline - slot->bitmap_top;
 
     const int x0 = std::max({left, clip.x, 0});

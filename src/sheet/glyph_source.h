@@ -41,6 +41,10 @@ struct glyph_source {
 
 font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_source& out);
 
+// Sets the size glyphs are drawn at, and the baseline with it; false, the
+// size unchanged, when FreeType cannot scale the font to it.
+bool set_glyph_px(glyph_source& font, int glyph_px);
+
 // A cell's drawable inside: glyph pixels outside it are cut off.
 struct cell_box {
     int x, y, w, h;
@@ -59,6 +63,15 @@ struct glyph_ramp {
 // False when FreeType cannot load or render it.
 bool draw_glyph(glyph_source& font, std::uint32_t index, band& b, int em_x, int em_y, const cell_box& clip,
                 const glyph_ramp& ramp = {});
+
+// The same, the glyph's advance centred on a box `box_w` pixels wide
+// from x instead of on the em box.
+bool draw_glyph_in(glyph_source& font, std::uint32_t index, band& b, int x, int box_w, int em_y, const cell_box& clip,
+                   const glyph_ramp& ramp = {});
+
+// The advance of glyph `index` in whole pixels; -1 when FreeType cannot
+// load it.
+int glyph_advance(glyph_source& font, std::uint32_t index);
 
 // The glyph the font's Unicode mapping gives `character`; 0 for none, or
 // when the font has no Unicode mapping.

@@ -1,5 +1,5 @@
 // Where everything of a sheet lies, in pixels: a pure function of the grid
-// size, the glyph size and the title's length.
+// size, the glyph size and the title's width.
 //
 //   title                                       (title_scale)
 //   legend: three swatches with their counts    (label_scale)
@@ -41,9 +41,12 @@ constexpr int min_glyph_px = 8;
 constexpr int max_glyph_px = 128;
 constexpr int default_glyph_px = 24;
 
-// `title_chars` and `legend_chars` are the lengths of the title and the
-// legend's texts; the picture is widened to hold them.
-sheet_geometry sheet_geometry_for(int columns, int lines, int glyph_px, int title_chars, int legend_chars);
+// `title_width` is the title's width in pixels, `legend_chars` the length
+// of the legend's texts; the picture is widened to hold them.
+sheet_geometry sheet_geometry_for(int columns, int lines, int glyph_px, int title_width, int legend_chars);
+
+// The scale the title is drawn at, for a glyph size.
+int sheet_title_scale(int glyph_px);
 
 // Pixel width of a text of `chars` characters at `scale`.
 constexpr int label_text_width(int chars, int scale) { return chars * label_advance * scale; }

@@ -13,7 +13,7 @@
 namespace {
 
 const char usage_text[] =
-    "usage: mivo-sheet FONT [BTRON_FILE...] [-s PX]\n"
+    "usage: mivo-sheet FONT [BTRON_FILE...] [-s PX] [--text TEXT]\n"
     "       mivo-sheet --help | --version\n";
 
 const char help_text[] =
@@ -22,7 +22,13 @@ const char help_text[] =
     "as FILE.png beside it: one line of cells per row of its set, each glyph\n"
     "rendered from FONT. Without BTRON_FILE, the .zen and .han files that mivo\n"
     "writes for FONT are drawn, those that exist.\n\n"
+    "With --text, TEXT is drawn instead, as a BTRON system draws it from\n"
+    "those files, into FONT.text.png (FONT less its last dot and what\n"
+    "follows): each character through the set of the .zen file to its\n"
+    "code, and from its cell there or in the .han file to its glyph. A\n"
+    "character the files cannot draw is a salmon box.\n\n"
     "  -s PX       glyph size in pixels, 8 to 128 (default 24)\n"
+    "  --text TEXT draw TEXT (up to 12 lines of 40 full-width characters)\n"
     "  --help      show this text\n"
     "  --version   show the version\n\n"
     "Exit status: 0 when every picture was written, 1 when any failed,\n"
@@ -49,6 +55,7 @@ namespace mivo {
 int sheet_main(int argc, const char* const* argv) {
     int px = default_glyph_px;
     std::vector<std::string> paths;
+    const char* text = nullptr;
     bool options_done = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -64,6 +71,10 @@ int sheet_main(int argc, const char* const* argv) {
             options_done = true;
         } else if (!options_done && std::strcmp(arg, "-s") == 0) {
             if (i + 1 >= argc || !parse_size(argv[++i], px)) return usage_error("-s takes a size of 8 to 128 pixels");
+        } else if (!options_done && std::strcmp(arg, "--text") == 0) {
+            if (i + 1 >= argc) return usage_error("--text takes the text to draw");
+            if (text != nullptr) return usage_error("--text is given twice");
+            text = argv[++i];
         } else if (!options_done && arg[0] == '-' && arg[1] != '\0') {
             return usage_error((std::string("unknown option ") + arg).c_str());
         } else {
@@ -82,6 +93,10 @@ int sheet_main(int argc, const char* const* argv) {
         if (files.empty()) {
             report.lines.push_back("# no .zen or .han file for \"" + font_path + "\"");
             report.ok = false;
+        }
+        if (text != nullptr && !files.empty()) {
+            draw_text_file(font, font_path, font_id, files, text, report);
+            files.clear();
         }
         for (const std::string& file : files) {
             draw_sheet_file(font, font_path, font_id, file, report);

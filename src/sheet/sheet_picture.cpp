@@ -53,7 +53,7 @@ bool is_major_column(const sheet_lines& lines, int column) {
 }
 
 void draw_header(band& b, const sheet_content& content, const sheet_geometry& g) {
-    draw_label(b, 2 * g.margin, g.title_y, content.title, g.title_scale, ink_colour);
+    place_title_line(b, content.title, 2 * g.margin, g.title_y);
 
     const int line = label_line_height * g.label_scale;
     const std::uint8_t swatches[4] = {page_colour, missing_colour, not_in_set_colour, windows_form_colour};
@@ -132,7 +132,7 @@ sheet_geometry geometry_of(const sheet_content& content, int glyph_px) {
         legend_chars += legend_swatch_advances + 1 + static_cast<int>(content.legend[i].size()) + 3;
     }
     return sheet_geometry_for(content.lines.cells_per_line, content.lines.lines, glyph_px,
-                              static_cast<int>(content.title.size()), legend_chars);
+                              content.title.pixels.width, legend_chars);
 }
 
 bool draw_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, png_stream& png) {
@@ -150,16 +150,6 @@ bool draw_sheet(glyph_source& font, const sheet_content& content, const sheet_ge
     reset_band(b, g.width, bottom, g.height - bottom, page_colour);
     fill_rect(b, g.origin_x, bottom, g.columns * g.pitch + 1, 1, major_grid_colour);
     return write_png_rows(png, b.pixels.data(), b.height);
-}
-
-std::string label_text(const std::string& text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte
-        shown += u < 0x80 && label_face_has(c) ? c : '?';
-    }
-    return shown;
 }
 
 }  // namespace mivo

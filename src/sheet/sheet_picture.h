@@ -11,6 +11,7 @@
 #include "sheet/glyph_source.h"
 #include "sheet/png_stream.h"
 #include "sheet/sheet_geometry.h"
+#include "sheet/title_line.h"
 
 namespace mivo {
 
@@ -39,7 +40,7 @@ struct sheet_content {
     sheet_lines lines;
     const coverage* cells = nullptr;                     // what each cell shows
     const std::vector<std::uint16_t>* glyphs = nullptr;  // block cells
-    std::string title;
+    title_line title;                                    // drawn at the geometry's title scale
     std::string legend[4];  // with a glyph, without, not in the set, Windows forms (none when empty)
 };
 
@@ -48,9 +49,5 @@ sheet_geometry geometry_of(const sheet_content& content, int glyph_px);
 
 // Draws every row of the picture into `png`; false after a write failure.
 bool draw_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, png_stream& png);
-
-// A text the label face can show: each character it lacks, a multi-byte
-// UTF-8 sequence counted as one, becomes '?'.
-std::string label_text(const std::string& text);
 
 }  // namespace mivo

@@ -7,10 +7,12 @@
 #include "btron/font_writer.h"
 #include "code/unicode.h"
 #include "io/input_file.h"
+#include "io/path_name.h"
 #include "io/utf16_text.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
 #include "sheet/sheet_picture.h"
+#include "sheet/text_picture.h"
 
 namespace mivo {
 namespace {
@@ -28,11 +30,6 @@ namespace {
     va_end(again);
     if (!text.empty() && text[0] == '#') report.ok = false;
     report.lines.push_back(std::move(text));
-}
-
-std::string file_part(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 constexpr std::size_t max_title_chars = 120;
@@ -76,9 +73,10 @@ void refuse(const std::string& path, btron_file_error error, const btron_file& f
     }
 }
 
-bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, const std::string& png_path,
-                 sheet_report& report) {
-    const bool with_forms = !content.cells->windows_forms.empty();
+// Writes the picture that `draw` streams into `png_path`, or a "# " line.
+template <class Draw>
+bool write_picture(const std::string& png_path, int width, int height, std::span<const rgb> palette, Draw draw,
+                   sheet_report& report) {
     output_file out;
     if (!open_output_file(png_path, out)) {
         add_line(report, "# \"%s\": file open error(write)", png_path.c_str());
@@ -86,8 +84,8 @@ bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_g
     }
     {
         png_stream png;
-        if (begin_png(png, out, g.width, g.height, sheet_palette(with_forms))) {
-            if (draw_sheet(font, content, g, png)) end_png(png);
+        if (begin_png(png, out, width, height, palette)) {
+            if (draw(png)) end_png(png);
         }
         if (png.failed) out.failed = true;
     }
@@ -102,6 +100,14 @@ bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_g
     }
     add_line(report, "# \"%s\": file open error(write)", png_path.c_str());
     return false;
+}
+
+bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, const std::string& png_path,
+                 sheet_report& report) {
+    const bool with_forms = !content.cells->windows_forms.empty();
+    return write_picture(
+        png_path, g.width, g.height, sheet_palette(with_forms),
+        [&](png_stream& png) { return draw_sheet(font, content, g, png); }, report);
 }
 
 }  // namespace
@@ -152,11 +158,11 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     mark_windows_forms(cells, characters, font_windows_forms(font));
     content.cells = &cells;
     content.glyphs = &file.cells;
-    const std::string family = font.family_name.empty() ? "" : font.family_name + " (" + file_part(font_path) + ")";
-    content.title = label_text((family.empty() ? file_part(font_path) : family) + "   " + file_part(btron_path) +
-                               "   " + layout.set_name);
+    const std::string family = font.family_name.empty() ? "" : font.family_name + " (" + file_name_of(font_path) + ")";
+    const std::string title = (family.empty() ? file_name_of(font_path) : family) + "   " + file_name_of(btron_path) +
+                              "   " + layout.set_name;
     // A title is one line; a very long family or file name is cut.
-    if (content.title.size() > max_title_chars) content.title = content.title.substr(0, max_title_chars - 3) + "...";
+    content.title = draw_title_line(font, cut_title(title, max_title_chars), sheet_title_scale(font.glyph_px));
     content.legend[0] = std::to_string(cells.with_glyph) + " with a glyph";
     content.legend[1] = std::to_string(cells.without_glyph) + " without a glyph";
     content.legend[2] = std::string("not in ") + layout.set_name;
@@ -191,6 +197,57 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     if (cells.beyond_font > 0) {
         add_line(report, "# %s: %d glyph indices beyond the font's %u glyphs: made from another font?",
                  btron_path.c_str(), cells.beyond_font, font.glyph_count);
+    }
+}
+
+void draw_text_file(glyph_source& font, const std::string& font_path, const file_identity& font_id,
+                    const std::vector<std::string>& btron_paths, const std::string& text, sheet_report& report) {
+    btron_file files[2];  // .zen, .han
+    const btron_file* zen = nullptr;
+    const btron_file* han = nullptr;
+    bool refused = false;
+    for (const std::string& path : btron_paths) {
+        btron_file file;
+        const btron_file_error error = read_btron_file(path, file);
+        if (error != btron_file_error::none) {
+            refuse(path, error, file, report);
+            refused = true;
+            continue;
+        }
+        const bool half = file.layout->width_kind == width_half;
+        const btron_file*& slot = half ? han : zen;
+        if (slot != nullptr) {
+            add_line(report, "# \"%s\": a second %s file; --text draws from one .zen and one .han", path.c_str(),
+                     half ? ".han" : ".zen");
+            refused = true;
+            continue;
+        }
+        files[half ? 1 : 0] = std::move(file);
+        slot = &files[half ? 1 : 0];
+    }
+    if (refused) return;
+
+    const text_layout layout = lay_out_text(text, zen, han, font.glyph_count);
+    const text_geometry g = text_geometry_for(layout, font.glyph_px);
+    const std::string png_path = base_name(font_path) + ".text.png";
+    if (is_same_file(png_path, font_id)) {
+        add_line(report, "# \"%s\": output would replace the font being read", png_path.c_str());
+        return;
+    }
+    const bool written = write_picture(
+        png_path, g.width, g.height, sheet_palette(),
+        [&](png_stream& png) { return draw_text(font, layout, g, png); }, report);
+    if (!written) return;
+    const std::size_t characters = layout.characters.size();
+    add_line(report, "* %s: %s, %llu %s, %d missing, %d %s, %d x %d px", png_path.c_str(), layout.set->set_name,
+             static_cast<unsigned long long>(characters), characters == 1 ? "character" : "characters",
+             layout.missing, layout.lines, layout.lines == 1 ? "line" : "lines", g.width, g.height);
+    for (const std::string& line : missing_character_lines(layout)) {
+        add_line(report, "* %s: %s", png_path.c_str(), line.c_str());
+    }
+    if (layout.cut > 0) {
+        add_line(report, "* %s: %d characters past %d lines of %d ems are not drawn", png_path.c_str(), layout.cut,
+                 max_text_lines, text_line_ems);
     }
 }
 

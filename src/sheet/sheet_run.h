@@ -28,4 +28,10 @@ bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& f
 void draw_sheet_file(glyph_source& font, const std::string& font_path, const file_identity& font_id,
                      const std::string& btron_path, sheet_report& report);
 
+// Draws `text` (UTF-8) from the BTRON files given, one .zen and one .han
+// at most, into the font's base name + ".text.png", as a BTRON system
+// draws it (see text_line.h).
+void draw_text_file(glyph_source& font, const std::string& font_path, const file_identity& font_id,
+                    const std::vector<std::string>& btron_paths, const std::string& text, sheet_report& report);
+
 }  // namespace mivo

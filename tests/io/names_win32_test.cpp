@@ -1,6 +1,6 @@
 // What only Windows has: spellings of one file (letter case, the short
-// 8.3 name) that the same-file check sees through, and targets that
-// another program holds open.
+// 8.3 name) that the same-file check sees through, devices and pipes that
+// are no input, and targets that another program holds open.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -37,6 +37,20 @@ TEST(WindowsNames, OtherSpellingsAreTheSameFile) {
     ASSERT_FALSE(short_name.empty());
     if (short_name == font) GTEST_SKIP() << "the volume keeps no short names";
     EXPECT_TRUE(is_same_file(short_name, id)) << short_name;
+}
+
+// A device or a pipe is no file on a disk: none opens as an input, and
+// none is waited on.
+TEST(WindowsNames, DevicesAndPipesDoNotOpen) {
+    const HANDLE server = CreateNamedPipeW(L"\\\\.\\pipe\\mivo-input-test", PIPE_ACCESS_OUTBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    for (const char* path : {"NUL", "CONIN$", "\\\\.\\pipe\\mivo-input-test"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(open_input_stream(path));
+        EXPECT_FALSE(is_regular_file(path));
+    }
+    CloseHandle(server);
 }
 
 HANDLE open_reader(const std::string& path, DWORD share) {

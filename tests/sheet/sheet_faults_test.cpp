@@ -114,7 +114,7 @@ TEST(SheetFaults, WriteFailureLeavesNoPartialFile) {
 }
 
 TEST(SheetFaults, CommandLine) {
-    const std::string usage = "usage: mivo-sheet FONT [BTRON_FILE...] [-s PX]\n";
+    const std::string usage = "usage: mivo-sheet FONT [BTRON_FILE...] [-s PX] [--text TEXT]\n";
     const struct {
         const char* what;
         std::vector<std::string> args;

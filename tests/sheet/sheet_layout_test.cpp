@@ -16,18 +16,18 @@ namespace {
 TEST(SheetGeometry, Cases) {
     const struct {
         const char* what;
-        int columns, lines, px, title_chars, legend_chars;
+        int columns, lines, px, title_width, legend_chars;
         int pitch, origin_x, origin_y, width, height, label_scale;
     } cases[] = {
-        {"JIS X 0208 at the default size", 94, 84, 24, 40, 60, 32, 72, 114, 3097, 2819, 2},
-        {".han at the default size", 90, 5, 24, 40, 60, 32, 72, 114, 2969, 291, 2},
-        {"smallest size", 94, 84, 8, 40, 60, 16, 36, 62, 1549, 1415, 1},
-        {"largest size", 94, 93, 128, 40, 60, 136, 108, 166, 12917, 12839, 3},
-        {"long title widens the picture", 2, 1, 24, 100, 10, 32, 72, 114, 16 + 100 * 18 + 16, 163, 2},
-        {"long legend widens the picture", 2, 1, 24, 10, 200, 32, 72, 114, 16 + 200 * 12 + 16, 163, 2},
+        {"JIS X 0208 at the default size", 94, 84, 24, 720, 60, 32, 72, 114, 3097, 2819, 2},
+        {".han at the default size", 90, 5, 24, 720, 60, 32, 72, 114, 2969, 291, 2},
+        {"smallest size", 94, 84, 8, 480, 60, 16, 36, 62, 1549, 1415, 1},
+        {"largest size", 94, 93, 128, 960, 60, 136, 108, 166, 12917, 12839, 3},
+        {"long title widens the picture", 2, 1, 24, 1800, 10, 32, 72, 114, 16 + 100 * 18 + 16, 163, 2},
+        {"long legend widens the picture", 2, 1, 24, 180, 200, 32, 72, 114, 16 + 200 * 12 + 16, 163, 2},
     };
     for (const auto& c : cases) {
-        const sheet_geometry g = sheet_geometry_for(c.columns, c.lines, c.px, c.title_chars, c.legend_chars);
+        const sheet_geometry g = sheet_geometry_for(c.columns, c.lines, c.px, c.title_width, c.legend_chars);
         EXPECT_EQ(g.pitch, c.pitch) << c.what;
         EXPECT_EQ(g.origin_x, c.origin_x) << c.what;
         EXPECT_EQ(g.origin_y, c.origin_y) << c.what;
@@ -41,7 +41,7 @@ TEST(SheetGeometry, Cases) {
 TEST(SheetGeometry, PartsNeverOverlapAtAnySize) {
     for (int px = min_glyph_px; px <= max_glyph_px; ++px) {
         SCOPED_TRACE(px);
-        const sheet_geometry g = sheet_geometry_for(94, 84, px, 50, 70);
+        const sheet_geometry g = sheet_geometry_for(94, 84, px, 50 * label_advance * sheet_title_scale(px), 70);
         const int label_line = label_line_height * g.label_scale;
         EXPECT_EQ(g.pitch, px + 2 * g.glyph_inset);
         EXPECT_LE(g.title_y + label_line_height * g.title_scale, g.legend_y);
@@ -135,8 +135,6 @@ TEST(Coverage, KindsCountsAndMissingRanges) {
 
 TEST(LabelFace, PrintableAsciiAndClipping) {
     for (int c = 0; c < 128; ++c) EXPECT_EQ(label_face_has(static_cast<char>(c)), c >= 0x20 && c < 0x7F) << c;
-    EXPECT_EQ(label_text("Konatu.ttf"), "Konatu.ttf");
-    EXPECT_EQ(label_text("\xE6\x98\x8E\xE6\x9C\x9D Mincho\t"), "?? Mincho?");
 
     // 'L' at scale 2: its upright and foot, and nothing drawn outside the band.
     band b;

@@ -50,7 +50,7 @@ temp_dir::~temp_dir() {
 }
 
 run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
-                       std::uint64_t file_size_limit) {
+                       std::uint64_t file_size_limit, unsigned guard_seconds) {
     run_result result;
     // Everything the child needs is built before fork: it only redirects,
     // changes folder and execs.
@@ -85,6 +85,8 @@ run_result run_program(const std::string& program, const std::vector<std::string
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
             std::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
         }
+        // A pending alarm survives exec.
+        if (guard_seconds != 0) alarm(guard_seconds);
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -40,9 +40,13 @@ run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const 
 // The same for any program, given by an absolute path (no shell, no
 // search of PATH); standard input reads /dev/null, standard error is
 // left to the test's own.
-// A nonzero `file_size_limit` is applied in the child as above.
+// A nonzero `file_size_limit` is applied in the child as above. A nonzero
+// `guard_seconds` ends a run that hangs with SIGALRM after that long, so
+// that a test which would wait forever fails instead; it is a guard, not
+// a measure of speed.
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& cwd = "", std::uint64_t file_size_limit = 0);
+                       const std::string& cwd = "", std::uint64_t file_size_limit = 0,
+                       unsigned guard_seconds = 0);
 
 // True when the tests run under CI (CI=true), where a missing font or
 // tool fails a test instead of skipping it.

@@ -140,6 +140,37 @@ describe('output as bytes', () => {
   });
 });
 
+describe('text pictures', () => {
+  // Kana, kanji, half-width katakana and ASCII (.han in the JIS mode), a
+  // Windows form, Chinese and Korean, a character beyond the BMP, a tab
+  // and a line break.
+  const text = 'BTRONで日本語を書く。ｶﾀｶﾅ～\n简体中文 한국어 漢字 𠀋\tend';
+
+  test('every font, every mode, as mivo-sheet --text draws them', () => {
+    for (const font of [sampleFont(), ...realFonts()].filter((f) => !isCollection(f))) {
+      for (const mode of modes) {
+        const files = { [font.name]: font.bytes };
+        const converted = mivo.run('mivo', [font.name, ...mode], files);
+        if (converted.status !== 0) continue;
+        const run = same('mivo-sheet', [font.name, '--text', text], { ...files, ...converted.files });
+        assert.equal(run.status, 0, run.stdout);
+        assert.ok(Object.keys(run.files).length === 1 && run.files[font.name.replace(/\.[^.]*$/, '.text.png')],
+                  Object.keys(run.files).join(' '));
+      }
+    }
+  });
+
+  test('sizes, long and empty texts, the files given', () => {
+    const sample = sampleFont();
+    const files = { [sample.name]: sample.bytes, ...mivo.run('mivo', [sample.name], { [sample.name]: sample.bytes }).files };
+    const long = 'あア亜ｱa'.repeat(200);
+    for (const args of [['-s', '8'], ['-s', '13'], ['-s', '128']]) same('mivo-sheet', [sample.name, '--text', text, ...args], files);
+    for (const t of [long, '', '\n\n', '-s']) same('mivo-sheet', [sample.name, '--text', t], files);
+    same('mivo-sheet', [sample.name, 'sample.zen', '--text', text], files);
+    same('mivo-sheet', [sample.name, '--text'], files);
+  });
+});
+
 describe('one module, many runs', () => {
   test('a run gives the same record again, after any other run', () => {
     const sample = sampleFont();

@@ -2,12 +2,14 @@
 # Builds the Windows programs with mingw-w64 and runs them under Wine
 # against the Linux programs of the same tree: every case runs once in a
 # folder of each build, and the folders must then hold the same bytes
-# (printed lines with CR LF on Windows, LF on Linux). Then the cases only
-# Windows has: Unicode names through the UTF-16 command line, a drive
-# letter path, the console, a letter-case spelling of the font, targets
-# another process holds open; the programs' import tables, the platform
-# layer's own tests, and the zip of scripts/package --windows: its
-# programs, its notices, and its README.txt's examples, run as it shows them.
+# (printed lines with CR LF on Windows, LF on Linux); some cases give the
+# Windows programs the same paths with backslashes. Then the cases only
+# Windows has: Unicode names through the UTF-16 command line, drive letter
+# paths, devices as inputs, the console and when it waits for Enter, a
+# letter-case spelling of the font, targets another process holds open;
+# the programs' import tables, the platform layer's own tests, and the zip
+# of scripts/package --windows: its programs, its notices, and its
+# README.txt's examples, run as it shows them.
 # The wineserver stays up for the whole run and is shut down at the end.
 # Without mingw-w64 or Wine the test is skipped, unless CI is set.
 # Usage: tests/windows/wine_test.sh LINUX_BUILD_DIR
@@ -82,18 +84,37 @@ fi
 # SETUP in each (a function, or :), then PROGRAM there with the ARGs;
 # stdout, stderr and the exit status are kept beside the files.
 cases=()
+declare -A backslashed  # the cases whose Windows run was given backslashes
 case_() {
     local name=$1 setup=$2 program=$3
     shift 3
+    case_in . "$name" "$setup" "$program" "$@"
+}
+# case_in FOLDER NAME SETUP PROGRAM ARG...: the same, run in FOLDER of the
+# case's folder (made by SETUP).
+case_in() {
+    local folder=$1 name=$2 setup=$3 program=$4
+    shift 4
     cases+=("$name")
     local side
     for side in linux windows; do
         mkdir -p "$scratch/$side/$name"
         (cd "$scratch/$side/$name" && "$setup")
     done
-    (cd "$scratch/linux/$name" && { "${linux_program[$program]}" "$@" >stdout 2>stderr; echo $? >status; } || true)
-    (cd "$scratch/windows/$name" && { "$wine" "${windows_program[$program]}" "$@" >stdout 2>stderr; echo $? >status; } ||
+    (cd "$scratch/linux/$name/$folder" && { "${linux_program[$program]}" "$@" >"$scratch/linux/$name/stdout" \
+        2>"$scratch/linux/$name/stderr"; echo $? >"$scratch/linux/$name/status"; } || true)
+    local windows_args=("$@")
+    [ -n "${backslashed[$name]:-}" ] && windows_args=("${@//\//\\}")
+    (cd "$scratch/windows/$name/$folder" && { "$wine" "${windows_program[$program]}" "${windows_args[@]}" \
+        >"$scratch/windows/$name/stdout" 2>"$scratch/windows/$name/stderr"; echo $? >"$scratch/windows/$name/status"; } ||
         true)
+}
+# case_backslashed FOLDER NAME SETUP PROGRAM ARG...: case_in, with every /
+# of the ARGs a backslash for Windows; its printed paths are compared
+# with the backslashes read as slashes.
+case_backslashed() {
+    backslashed[$2]=1
+    case_in "$@"
 }
 
 # The folders' files, fonts linked in left out.
@@ -110,7 +131,11 @@ same_case() {
         [ -f "$windows/$file" ] || continue
         case $file in
         ./stdout | ./stderr)
-            cmp -s <(perl -pe 's/\n/\r\n/' "$linux/$file") "$windows/$file" || problems+=("$file differs")
+            if [ -n "${backslashed[$name]:-}" ]; then
+                cmp -s <(perl -pe 's/\n/\r\n/' "$linux/$file") <(tr '\\' / <"$windows/$file") || problems+=("$file differs")
+            else
+                cmp -s <(perl -pe 's/\n/\r\n/' "$linux/$file") "$windows/$file" || problems+=("$file differs")
+            fi
             ;;
         *) cmp -s "$linux/$file" "$windows/$file" || problems+=("$file differs") ;;
         esac
@@ -167,6 +192,9 @@ case_ mivo-japanese japanese_font mivo フォント/明朝.ttf
 case_ prep-japanese japanese_font mivo-prep フォント/明朝.ttf -o フォント/明朝のコピー.ttf
 japanese_sheet() { japanese_font && "${linux_program[mivo]}" フォント/明朝.ttf >/dev/null; }
 case_ sheet-japanese japanese_sheet mivo-sheet フォント/明朝.ttf フォント/明朝.zen
+# A text through the UTF-16 command line: kana, half-width katakana, a
+# kanji the sample font lacks, Hangul, a character beyond the BMP.
+case_ sheet-text japanese_sheet mivo-sheet フォント/明朝.ttf --text "あアｱA 亜 한 𠀋"
 # mivo-sheet's other lines: another glyph size, a cut-off file, a missing one.
 sample_converted() { cp "$sample" sample.ttf && "${linux_program[mivo]}" sample.ttf >/dev/null; }
 case_ sheet-size-12 sample_converted mivo-sheet sample.ttf sample.han -s 12
@@ -184,6 +212,18 @@ font_linked_as_zen() { cp "$sample" kiri.ttf && ln kiri.ttf kiri.zen; }
 case_ mivo-same-link font_linked_as_zen mivo kiri.ttf
 font_linked_as_copy() { cp "$sample" kiri.ttf && ln kiri.ttf kiri-bt.ttf; }
 case_ prep-same-link font_linked_as_copy mivo-prep kiri.ttf
+# Paths with backslashes on Windows, folders with dots, and ..\ from
+# another folder: copies and pictures go beside their input, and the
+# pictures' titles name the file only, so every byte is Linux's. mivo's
+# own names keep the path up to its last dot, wherever that dot is.
+dotted_folder() { mkdir -p fonts.d other && cp "$sample" fonts.d/kiri && cp "$sample" fonts.d/kiri.ttf; }
+case_backslashed . prep-dotted-folder dotted_folder mivo-prep fonts.d/kiri
+case_backslashed other prep-parent dotted_folder mivo-prep ../fonts.d/kiri
+case_backslashed other mivo-parent dotted_folder mivo ../fonts.d/kiri.ttf
+case_backslashed other mivo-parent-no-dot dotted_folder mivo ../fonts.d/kiri
+dotted_sheet() { dotted_folder && "${linux_program[mivo]}" fonts.d/kiri.ttf >/dev/null; }
+case_backslashed . sheet-dotted-folder dotted_sheet mivo-sheet fonts.d/kiri.ttf
+case_backslashed other sheet-parent dotted_sheet mivo-sheet ../fonts.d/kiri.ttf ../fonts.d/kiri.han
 # A folder given as the font, and the programs' usage.
 folder() { mkdir -p fonts.d; }
 case_ mivo-folder folder mivo fonts.d
@@ -196,11 +236,13 @@ for name in "${cases[@]}"; do same_case "$name"; done
 pass "$compared of ${#cases[@]} runs gave the same files, lines and statuses on Windows as on Linux ($mismatches mismatches)"
 # The runs did what they are for: both sides wrote these (so equal files
 # are not two failures alike).
-for made in mivo-sample/sample.zen mivo-gb-gbsn00lp/gbsn00lp.zen mivo-ksc-dotum/dotum.zen prep-ipag/ipag-bt.ttf \
+for made in prep-dotted-folder/fonts.d/kiri-bt.ttf prep-parent/fonts.d/kiri-bt.ttf mivo-parent/fonts.d/kiri.zen \
+            mivo-parent-no-dot/fonts.zen sheet-dotted-folder/fonts.d/kiri.zen.png sheet-parent/fonts.d/kiri.han.png \
+            mivo-sample/sample.zen mivo-gb-gbsn00lp/gbsn00lp.zen mivo-ksc-dotum/dotum.zen prep-ipag/ipag-bt.ttf \
             prep-i1-uming/uming-1-bt.ttf prep-i1-NotoSansCJK/NotoSansCJK-1-bt.otf sheet-sample/sample-bt.zen.png \
             sheet-Konatu/Konatu-bt.han.png sheet-ipag/ipag-bt.zen.png sheet-NotoSansCJK/NotoSansCJK-1-bt.zen.png \
             sheet-dotum/dotum-bt.zen.png sheet-uming/uming-1-bt.zen.png sheet-japanese/フォント/明朝.zen.png mivo-japanese/フォント/明朝.zen \
-            prep-japanese/フォント/明朝のコピー.ttf; do
+            prep-japanese/フォント/明朝のコピー.ttf sheet-text/フォント/明朝.text.png; do
     [ -s "$scratch/windows/$made" ] || fail "no $made"
 done
 pngs=$(cd "$scratch/windows" && find . -name '*.png' | wc -l)
@@ -239,18 +281,82 @@ rm -rf "$drive_c/フォント"
 # on a terminal (here script's), and turns what reaches the console into
 # the terminal's UTF-8. Its escape sequences and the terminal's own CRs
 # are dropped before comparing.
-on_console() { script -qec "$*" /dev/null | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r'; }
-expect 'a console shows the names mivo.exe prints' $'* "フォント\\明朝.ttf"\n* cmap format 4\nstatus 0' \
+# Its input stays open and silent (a program that waited for Enter would
+# wait until the guard of 60 s ends the run with status 124), or with
+# CONSOLE_KEYS=enter gets a CR each second, as a user presses Enter.
+on_console() {
+    local keys=$scratch/console-keys
+    rm -f "$keys"
+    mkfifo "$keys"
+    if [ "${CONSOLE_KEYS:-}" = enter ]; then
+        (for _ in $(seq 90); do sleep 1; printf '\r'; done >"$keys") 2>/dev/null &
+    else
+        sleep 90 >"$keys" &
+    fi
+    local typist=$!
+    timeout 60 script -qec "$*" /dev/null <"$keys" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r'
+    echo "guard ${PIPESTATUS[0]}"
+    kill "$typist" 2>/dev/null || true
+    wait "$typist" 2>/dev/null || true
+}
+# Input from a file: the console shows the lines, and nothing waits.
+expect 'a console shows the names mivo.exe prints' $'* "フォント\\明朝.ttf"\n* cmap format 4\nstatus 0\nguard 0' \
     "$(cd "$scratch/windows/backslash" &&
-       on_console "'$wine' '${windows_program[mivo]}' 'フォント\\明朝.ttf'; echo status \$?")"
+       on_console "'$wine' '${windows_program[mivo]}' 'フォント\\明朝.ttf' </dev/null; echo status \$?")"
 # With a console for standard error only, standard output still gets
 # the UTF-8 bytes, and the console shows standard error.
 expect 'a console shows standard error while standard output goes into a file' \
-    "$(cat "$scratch/linux/prep-usage/stderr")"$'\nstatus 2' \
+    "$(cat "$scratch/linux/prep-usage/stderr")"$'\nstatus 2\nguard 0' \
     "$(cd "$scratch/windows/backslash" &&
        on_console "'$wine' '${windows_program[mivo]}' 'フォント\\明朝.ttf' >printed; '$wine' '${windows_program[mivo-prep]}' >/dev/null; echo status \$?")"
 cmp -s <(printf '* "フォント\\明朝.ttf"\r\n* cmap format 4\r\n') "$scratch/windows/backslash/printed" ||
     fail "standard output into a file beside a console: not the UTF-8 lines"
+
+# A console made for the program alone (as Explorer makes one for a font
+# dropped onto the program): it ends with the prompt and waits for Enter.
+# Run from cmd, which shares its console, or into a pipe, it never waits.
+cp "$sample" "$scratch/windows/backslash/sample.ttf"
+console_lines=$(cd "$scratch/windows/backslash" &&
+    CONSOLE_KEYS=enter on_console "'$wine' '${windows_program[mivo]}' sample.ttf; echo status \$?")
+expect 'a console of its own: the prompt, then Enter closes it' \
+    $'* "sample.ttf"\n* cmap format 4\nPress Enter to close this window.\nstatus 0\nguard 0' \
+    "$(grep -v '^$' <<<"$console_lines")"
+expect 'from cmd: no prompt, no wait' $'* "sample.ttf"\n* cmap format 4\nstatus 0\nguard 0' \
+    "$(cd "$scratch/windows/backslash" &&
+       on_console "'$wine' cmd /c '${windows_program[mivo]}' sample.ttf; echo status \$?")"
+expect 'output into a pipe: no prompt, no wait' $'* "sample.ttf"\n* cmap format 4\nstatus 0\nguard 0' \
+    "$(cd "$scratch/windows/backslash" &&
+       on_console "'$wine' '${windows_program[mivo]}' sample.ttf | cat; echo status \${PIPESTATUS[0]}")"
+
+# Devices are no fonts: each program refuses them at once.
+cd "$scratch/windows/backslash"
+expect 'mivo.exe NUL' $'* "NUL"\n# file open error(read)\nstatus 255' "$(timeout 60 "$wine" "${windows_program[mivo]}" NUL | tr -d '\r'; echo "status ${PIPESTATUS[0]}")"
+expect 'mivo-prep.exe NUL' $'* "NUL"\n# file open error(read)\nstatus 1' "$(timeout 60 "$wine" "${windows_program[mivo-prep]}" NUL | tr -d '\r'; echo "status ${PIPESTATUS[0]}")"
+"${linux_program[mivo]}" sample.ttf >/dev/null
+expect 'mivo-sheet.exe NUL sample.zen' $'# "NUL": file open error(read)\nstatus 1' \
+    "$(timeout 60 "$wine" "${windows_program[mivo-sheet]}" NUL sample.zen | tr -d '\r'; echo "status ${PIPESTATUS[0]}")"
+expect 'mivo-sheet.exe sample.ttf CON' $'# "CON": file open error(read)\nstatus 1' \
+    "$(timeout 60 "$wine" "${windows_program[mivo-sheet]}" sample.ttf CON | tr -d '\r'; echo "status ${PIPESTATUS[0]}")"
+cd "$root"
+
+# Drive letters: C:\fonts.d\kiri gets its copy beside it, and C:kiri.ttf
+# (the current folder of drive C:) a picture titled kiri.ttf.
+mkdir -p "$drive_c/fonts.d"
+cp "$sample" "$drive_c/fonts.d/kiri"
+linux_lines=$(cat "$scratch/linux/prep-dotted-folder/stdout")
+expect 'mivo-prep.exe C:\fonts.d\kiri' "${linux_lines//fonts.d\/kiri/'C:\fonts.d\kiri'}"$'\nstatus 0' \
+    "$(run_windows "$scratch/windows" mivo-prep 'C:\fonts.d\kiri')"
+cmp -s "$drive_c/fonts.d/kiri-bt.ttf" "$scratch/linux/prep-dotted-folder/fonts.d/kiri-bt.ttf" ||
+    fail 'C:\fonts.d\kiri-bt.ttf differs from Linux'"'"'s copy'
+rm -rf "$drive_c/fonts.d"
+mkdir -p "$scratch/linux/drive-sheet"
+(cd "$scratch/linux/drive-sheet" && cp "$sample" kiri.ttf && "${linux_program[mivo]}" kiri.ttf >/dev/null &&
+    "${linux_program[mivo-sheet]}" kiri.ttf >/dev/null && cp kiri.ttf kiri.zen kiri.han "$drive_c/")
+run_windows "$scratch/windows" mivo-sheet C:kiri.ttf >/dev/null
+cmp -s "$drive_c/kiri.zen.png" "$scratch/linux/drive-sheet/kiri.zen.png" &&
+    cmp -s "$drive_c/kiri.han.png" "$scratch/linux/drive-sheet/kiri.han.png" &&
+    pass 'mivo-sheet.exe C:kiri.ttf: the pictures are Linux'"'"'s' || fail 'mivo-sheet.exe C:kiri.ttf: the pictures differ from Linux'"'"'s'
+rm -f "$drive_c"/kiri.*
 
 # The font spelt in other letters: KIRI.ZEN is kiri.zen, which is the font.
 mkdir -p "$scratch/windows/letter-case"

@@ -1,0 +1,24 @@
+// Whether a program waits before its console window closes. A console
+// made for the program alone (a font dropped onto its icon in Explorer,
+// a double click) closes with the program, before its lines can be read;
+// one that a shell or another program shares stays open by itself.
+#pragma once
+
+namespace mivo {
+
+// What a program sees of its console when it starts.
+struct console_facts {
+    unsigned long processes_attached = 0;  // 0: no console at all
+    bool input_is_console = false;
+    bool output_is_console = false;
+    bool error_is_console = false;
+};
+
+// True only for a console of the program's own, with all three streams
+// on it: run from cmd or PowerShell (which share the console), or with
+// a stream from or into a pipe or a file, it never waits.
+bool waits_before_closing(const console_facts& facts);
+
+inline constexpr char close_prompt[] = "Press Enter to close this window.";
+
+}  // namespace mivo

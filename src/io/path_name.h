@@ -1,0 +1,31 @@
+// Where a path's folder part ends and its file name begins: one rule for
+// every program, so that a copy or a picture goes beside its input and a
+// title names the file only, whichever separator the user typed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mivo {
+
+enum class path_style {
+    posix,    // only '/' ends a folder
+    windows,  // '\', '/' and a drive prefix "X:" end one
+};
+
+// The style of the platform the program runs on.
+extern const path_style native_path_style;
+
+// The index where the file name part of `path` begins: 0 when it has no
+// folder part.
+std::size_t file_name_start(std::string_view path, path_style style = native_path_style);
+
+// The file name part: "kiri.ttf" of "fonts.d/kiri.ttf".
+std::string file_name_of(std::string_view path, path_style style = native_path_style);
+
+// The folder part, its last separator included: "fonts.d/" of
+// "fonts.d/kiri.ttf", "C:" of "C:kiri.ttf", empty when there is none.
+std::string folder_of(std::string_view path, path_style style = native_path_style);
+
+}  // namespace mivo

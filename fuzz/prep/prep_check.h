@@ -2,7 +2,9 @@
 // checks what every run must keep to: the exit status is 0 or 1, only
 // copies are left beside the font, and each copy reads again as a font
 // that mivo converts, in every mode, without a refusal; the same with
-// --windows-forms, which makes the same copies with the same status.
+// --windows-forms, which makes the same copies with the same status and
+// whose cells, in every mode, are those of the plain copy but for the
+// cells of the characters it reports filled.
 // Shared by the fuzzer and the suite's replay of its corpus.
 #pragma once
 

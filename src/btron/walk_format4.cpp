@@ -71,13 +71,9 @@ void walk_overlapping(const cmap_subtable& view, const block_target& full, const
                       code_conversion convert) {
     std::vector<std::uint16_t> owner(65536);
     code_painter painter;
-    for (std::size_t s = seg_count(view); s-- > 0;) {
-        const format4_segment seg = format4_segment_at(view, s);
-        const std::uint32_t end = readable_end(view, seg);
-        if (end <= seg.start) continue;
-        painter.paint(seg.start, end - 1,
-                      [&](std::uint32_t code) { owner[code] = static_cast<std::uint16_t>(s); });
-    }
+    claim_by_last_segment(view, painter, [&](std::uint32_t code, std::size_t s, const format4_segment&) {
+        owner[code] = static_cast<std::uint16_t>(s);
+    });
 
     // Distinct codes can share a cell (Shift_JIS trail bytes 0x7F and 0x80),
     // so cells keep the walk position of their write.

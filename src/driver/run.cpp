@@ -31,33 +31,22 @@ void print_usage() {
     }
 }
 
-// Selects format 4, then 2, then 0, prints the format line and accepts
-// format 4 only under platform 3 with encoding 1 or 2. 255 on a refusal.
+// Converts the subtable mivo takes, after its format line; 255 on a
+// refusal.
 int select_and_convert(const std::string& font_path, const conv_mode& mode, bytes name, bytes cmap,
                        const file_identity& font) {
-    cmap_subtable view;
-    encoding_record record;
-    int format = -1;
-    for (const int wanted : {4, 2, 0}) {
-        if (select_cmap_subtable(view, wanted, cmap, &record) == wanted) {
-            format = wanted;
-            break;
-        }
-    }
-    if (format < 0) {
+    const converted_subtable chosen = select_converted_subtable(cmap);
+    if (chosen.format < 0) {
         std::printf("# bad cmap table\n");
         return 255;
     }
-    std::printf("* cmap format %d\n", format);
-    if (format == 4) {
-        const unsigned platform = platform_id(record), encoding = encoding_id(record);
-        if (platform != 3 || (encoding != 1 && encoding != 2)) {
-            std::printf("# cannot convert this TTF file (PlatformId: %d, PlatformSpecificId: %d)\n", platform,
-                        encoding);
-            return 255;
-        }
+    std::printf("* cmap format %d\n", chosen.format);
+    if (!chosen.convertible) {
+        std::printf("# cannot convert this TTF file (PlatformId: %d, PlatformSpecificId: %d)\n",
+                    platform_id(chosen.record), encoding_id(chosen.record));
+        return 255;
     }
-    return conversion_run(font_path, mode, view, record, name, font);
+    return conversion_run(font_path, mode, chosen.view, chosen.record, name, font);
 }
 
 }  // namespace

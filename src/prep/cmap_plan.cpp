@@ -186,14 +186,6 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes, bool wi
     return cmap_fault::none;
 }
 
-bool mivo_converts(bytes cmap) {
-    for (const int format : {4, 2, 0}) {
-        cmap_subtable view;
-        encoding_record record;
-        if (select_cmap_subtable(view, format, cmap, &record) != format) continue;
-        return format != 4 || (platform_id(record) == 3 && (encoding_id(record) == 1 || encoding_id(record) == 2));
-    }
-    return false;
-}
+bool mivo_converts(bytes cmap) { return select_converted_subtable(cmap).convertible; }
 
 }  // namespace mivo

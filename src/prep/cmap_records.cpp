@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "btron/walk_order.h"
 #include "ttf/cmap.h"
+#include "ttf/code_painter.h"
 
 namespace mivo {
 namespace {
@@ -82,7 +82,7 @@ std::string describe(const cmap_entry& e) {
 }
 
 bmp_mapping bmp_mapping_of(bytes cmap, const cmap_entry& e) {
-    bmp_mapping glyph_of(bmp_size, 0);
+    bmp_mapping glyph_of(bmp_size, unmapped);
     code_painter painter;  // each code is visited once, however groups overlap
     const bytes sub = cmap.subspan(e.offset, e.length);
     const std::size_t groups =
@@ -100,18 +100,13 @@ bmp_mapping bmp_mapping_of(bytes cmap, const cmap_entry& e) {
 }
 
 bmp_mapping format4_mapping_of(bytes cmap, const cmap_entry& e) {
-    bmp_mapping glyph_of(bmp_size, 0);
+    bmp_mapping glyph_of(bmp_size, unmapped);
     cmap_subtable view;
     if (!build_cmap_view(cmap, e.offset, view)) return glyph_of;
-    // Painting from the last segment down gives each code to the last
-    // segment that reaches it, as mivo's later writes replace earlier ones.
     code_painter painter;
-    for (std::size_t s = seg_count(view); s-- > 0;) {
-        const format4_segment seg = format4_segment_at(view, s);
-        const std::uint32_t end = std::min<std::uint32_t>(readable_end(view, seg), 0xFFFF);
-        if (end <= seg.start) continue;
-        painter.paint(seg.start, end - 1, [&](std::uint32_t code) { glyph_of[code] = format4_glyph(view, seg, code); });
-    }
+    claim_by_last_segment(view, painter, [&](std::uint32_t code, std::size_t, const format4_segment& seg) {
+        if (code < 0xFFFF) glyph_of[code] = format4_glyph(view, seg, code);
+    });
     return glyph_of;
 }
 

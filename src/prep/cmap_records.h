@@ -35,12 +35,14 @@ constexpr bool is_unicode_bmp_format4(const cmap_entry& e) {
 
 // The BMP part of a format 12 or 13 subtable that fits: format 12 maps
 // each group to consecutive glyphs, format 13 every code of a group to
-// one glyph. Where groups overlap, the first wins. Glyphs above 0xFFFF
-// cannot be told by format 4 and are left out.
+// one glyph; codes no group covers stay unmapped. Where groups overlap,
+// the first wins. Glyphs above 0xFFFF cannot be told by format 4 and are
+// left out.
 bmp_mapping bmp_mapping_of(bytes cmap, const cmap_entry& e);
 
 // The BMP mapping of a format 4 subtable that fits, as mivo reads it:
-// where segments overlap, the last one reaching a code gives its glyph.
+// each code a segment reaches is mapped, glyph 0 included, and where
+// segments overlap, the last one reaching a code gives its glyph.
 bmp_mapping format4_mapping_of(bytes cmap, const cmap_entry& e);
 
 }  // namespace mivo

@@ -7,7 +7,8 @@
 namespace mivo {
 namespace {
 
-// Codes first..last, mapped, whose glyphs follow each other.
+// Codes first..last, mapped, whose glyphs follow each other (modulo
+// 65,536, as a delta segment gives them).
 struct run {
     std::uint32_t first;
     std::uint32_t last;
@@ -24,9 +25,9 @@ constexpr std::size_t segment_cost = 8;  // one word in each of the four arrays
 std::vector<run> delta_runs(const bmp_mapping& glyph_of) {
     std::vector<run> runs;
     for (std::uint32_t code = 0; code < 0xFFFF; ++code) {
-        if (glyph_of[code] == 0) continue;
+        if (glyph_of[code] == unmapped) continue;
         const bool extends = !runs.empty() && runs.back().last + 1 == code &&
-                             static_cast<std::uint16_t>(glyph_of[code - 1] + 1) == glyph_of[code];
+                             ((glyph_of[code - 1] + 1) & 0xFFFF) == glyph_of[code];
         if (extends) {
             runs.back().last = code;
         } else {
@@ -37,10 +38,11 @@ std::vector<run> delta_runs(const bmp_mapping& glyph_of) {
 }
 
 // The smallest cover of the runs, in order: each run is a delta segment
-// of its own, or a glyph array segment spans runs j..i (gaps included,
-// as zero words). best[i] is the smallest cost of runs 0..i-1; an array
-// over runs j..i-1 costs 8 + 2 × (last(i-1) + 1 - first(j)), so the best
-// j is found by keeping the least best[j] - 2 × first(j) seen so far.
+// of its own, or a glyph array segment spans runs j..i-1 that follow
+// each other without a gap. best[i] is the smallest cost of runs 0..i-1;
+// an array over runs j..i-1 costs 8 + 2 × (last(i-1) + 1 - first(j)), so
+// the best j is found by keeping the least best[j] - 2 × first(j) seen
+// since the last gap.
 std::vector<segment> smallest_cover(const std::vector<run>& runs) {
     const std::size_t n = runs.size();
     std::vector<std::size_t> best(n + 1, 0);
@@ -49,6 +51,8 @@ std::vector<segment> smallest_cover(const std::vector<run>& runs) {
     long long least = std::numeric_limits<long long>::max();
     std::size_t least_at = 0;
     for (std::size_t i = 1; i <= n; ++i) {
+        const bool after_gap = i == 1 || runs[i - 2].last + 1 != runs[i - 1].first;
+        if (after_gap) least = std::numeric_limits<long long>::max();
         const long long here = static_cast<long long>(best[i - 1]) - 2LL * runs[i - 1].first;
         if (here < least) least = here, least_at = i - 1;
         best[i] = best[i - 1] + segment_cost;
@@ -102,7 +106,7 @@ std::size_t build_format4(const bmp_mapping& glyph_of, byte_buffer& out) {
     }
     for (const segment& s : segments) {
         if (!s.glyph_array) continue;
-        for (std::uint32_t code = s.first; code <= s.last; ++code) put_be16(out, glyph_of[code]);
+        for (std::uint32_t code = s.first; code <= s.last; ++code) put_be16(out, static_cast<std::uint16_t>(glyph_of[code]));
     }
     return count;
 }

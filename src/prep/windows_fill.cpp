@@ -17,9 +17,9 @@ std::vector<form_fill> fill_windows_forms(bmp_mapping& glyph_of) {
     std::vector<form_fill> fills;
     if (glyph_of.size() < bmp_size) return fills;
     for (const windows_form& form : windows_forms()) {
-        if (glyph_of[form.standard] != 0 || glyph_of[form.windows] == 0) continue;
+        if (has_glyph(glyph_of[form.standard]) || !has_glyph(glyph_of[form.windows])) continue;
         glyph_of[form.standard] = glyph_of[form.windows];
-        fills.push_back({form.standard, form.windows, glyph_of[form.windows]});
+        fills.push_back({form.standard, form.windows, static_cast<std::uint16_t>(glyph_of[form.windows])});
     }
     return fills;
 }

@@ -18,9 +18,10 @@ struct form_fill {
     std::uint16_t glyph;
 };
 
-// Maps each standard form that `glyph_of` leaves without a glyph to its
-// Windows form's glyph, when it has one, and returns the fills in table
-// order. A standard form with a glyph of its own keeps it.
+// Maps each standard form that `glyph_of` leaves without a glyph
+// (unmapped, or mapped to the missing glyph 0) to its Windows form's
+// glyph, when it has one, and returns the fills in table order. A
+// standard form with a glyph of its own keeps it.
 std::vector<form_fill> fill_windows_forms(bmp_mapping& glyph_of);
 
 // A copy of format 12 subtable `sub` with a one-code group for each fill

@@ -75,4 +75,16 @@ int select_cmap_subtable(cmap_subtable& view, int format, bytes cmap, encoding_r
     return -1;
 }
 
+converted_subtable select_converted_subtable(bytes cmap) {
+    converted_subtable chosen;
+    for (const int format : {4, 2, 0}) {
+        if (select_cmap_subtable(chosen.view, format, cmap, &chosen.record) != format) continue;
+        const std::uint16_t platform = platform_id(chosen.record), encoding = encoding_id(chosen.record);
+        chosen.format = format;
+        chosen.convertible = format != 4 || (platform == 3 && (encoding == 1 || encoding == 2));
+        return chosen;
+    }
+    return chosen;
+}
+
 }  // namespace mivo

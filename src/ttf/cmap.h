@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "ttf/bytes.h"
+#include "ttf/code_painter.h"
 
 namespace mivo {
 
@@ -133,6 +134,20 @@ inline std::uint16_t format4_glyph(const cmap_subtable& v, const format4_segment
     return glyph_from_word(get_be16(v.table, seg.glyph_words + 2 * std::size_t{code - seg.start}), seg.id_delta);
 }
 
+// Gives each code that a segment reaches (below its readable_end) to the
+// last segment that reaches it, as a walk in table order leaves it when a
+// later write replaces an earlier one: claim(code, s, seg) once per code,
+// from the last segment down, whatever the overlaps.
+template <class Claim>
+void claim_by_last_segment(const cmap_subtable& v, code_painter& painter, Claim&& claim) {
+    for (std::size_t s = seg_count(v); s-- > 0;) {
+        const format4_segment seg = format4_segment_at(v, s);
+        const std::uint32_t end = readable_end(v, seg);
+        if (end <= seg.start) continue;
+        painter.paint(seg.start, end - 1, [&](std::uint32_t code) { claim(code, s, seg); });
+    }
+}
+
 // Format 2 subheader `k` (below subheader_count) as stored;
 // `glyph_words` is the table offset of the word for entry 0, since
 // idRangeOffset counts from its own field.
@@ -205,5 +220,16 @@ bool build_cmap_view(bytes cmap, std::size_t offset, cmap_subtable& view);
 // `view` untouched. `record` (optional) receives each record examined,
 // so on success it is the record leading to the view.
 int select_cmap_subtable(cmap_subtable& view, int format, bytes cmap, encoding_record* record);
+
+// The subtable mivo converts: the first that fits of format 4, else of
+// format 2, else of format 0. A format 4 one is converted only under
+// platform 3 with encoding 1 (Unicode) or 2 (Shift_JIS).
+struct converted_subtable {
+    int format = -1;  // 4, 2 or 0; -1 when no subtable of these fits
+    bool convertible = false;
+    cmap_subtable view;
+    encoding_record record;  // the record leading to the view
+};
+converted_subtable select_converted_subtable(bytes cmap);
 
 }  // namespace mivo

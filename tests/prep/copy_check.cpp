@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "prep/format4_builder.h"
 #include "ttf/cmap.h"
 #include "ttf/sfnt_layout.h"
 
@@ -128,6 +129,34 @@ std::vector<std::uint16_t> format4_glyphs(const byte_vector& cmap) {
         }
     }
     return glyphs;
+}
+
+std::vector<std::uint32_t> format4_mapping(const byte_vector& cmap) {
+    std::vector<std::uint32_t> glyphs(0x10000, unmapped);
+    cmap_subtable view;
+    if (select_cmap_subtable(view, 4, cmap, nullptr) != 4) return glyphs;
+    for (std::size_t s = 0; s < seg_count(view); ++s) {
+        const format4_segment seg = format4_segment_at(view, s);
+        for (std::uint32_t c = seg.start, end = readable_end(view, seg); c < end; ++c) {
+            glyphs[c] = format4_glyph(view, seg, c);
+        }
+    }
+    return glyphs;
+}
+
+std::vector<std::uint16_t> mivo_cells(const std::string& dir, const std::string& file, const target_set& target) {
+    constexpr std::size_t cells_at = 140;  // header and block head
+    std::vector<std::string> args{file};
+    args.insert(args.end(), target.options.begin(), target.options.end());
+    if (run_mivo(args, dir).status != 0) return {};
+    const std::string stem = dir + "/" + file.substr(0, file.rfind('.'));
+    std::vector<std::uint16_t> cells;
+    for (const char* extension : {".zen", ".han"}) {
+        if (std::string(extension) == ".han" && !target.writes_han) continue;
+        const byte_vector bytes = read_file(stem + extension);
+        for (std::size_t at = cells_at; at + 1 < bytes.size(); at += 2) cells.push_back(get_le16(bytes, at));
+    }
+    return cells;
 }
 
 run_result run_prep(const std::vector<std::string>& args, const std::string& cwd, std::uint64_t file_size_limit) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/btron_cells.h"
 #include "support/run_mivo.h"
 #include "support/sfnt_builder.h"
 
@@ -54,6 +55,16 @@ std::string to_string(const std::vector<record_info>& records);
 
 // The glyph of every BMP code through the first format 4 subtable.
 std::vector<std::uint16_t> format4_glyphs(const byte_vector& cmap);
+
+// The same as a plain walk in table order reads it, a later segment
+// replacing an earlier one: every code a segment reaches is mapped, glyph
+// 0 included; `unmapped` for the others.
+std::vector<std::uint32_t> format4_mapping(const byte_vector& cmap);
+
+// mivo's cells for font `file` in folder `dir`, converted in the mode of
+// `target`: the .zen file's cells, then the .han file's when the mode
+// writes one. Empty when mivo refuses the font.
+std::vector<std::uint16_t> mivo_cells(const std::string& dir, const std::string& file, const target_set& target);
 
 // Runs the built mivo-prep with `args` in `cwd`.
 run_result run_prep(const std::vector<std::string>& args, const std::string& cwd,

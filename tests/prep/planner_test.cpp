@@ -21,26 +21,32 @@ TEST(Format4Builder, CompactSegmentsThatMapExactly) {
         {"one_delta_run", {{0x41, 5}, {0x42, 6}, {0x43, 7}}, 2, 32},
         {"neighbours_share_an_array", {{0x41, 9}, {0x42, 3}, {0x43, 70}}, 2, 38},
         {"far_apart_stay_deltas", {{0x41, 9}, {0x3000, 3}}, 3, 40},
-        {"small_gap_bridged", {{0x41, 9}, {0x43, 3}}, 2, 38},
+        // An array word 0 maps its code to glyph 0: a gap is no cheaper
+        // to bridge than to leave between two segments.
+        {"gap_left_between_segments", {{0x41, 9}, {0x43, 3}}, 3, 40},
+        {"arrays_either_side_of_a_gap", {{0x41, 9}, {0x42, 3}, {0x44, 70}, {0x45, 20}}, 3, 48},
+        {"glyph_zero_by_delta", {{0x41, 0}, {0x42, 1}}, 2, 32},
+        {"glyph_zero_in_an_array", {{0x41, 9}, {0x42, 0}, {0x43, 70}}, 2, 38},
         {"delta_wraps_past_ffff", {{0xFFF0, 2}, {0xFFF1, 3}}, 2, 32},
+        {"delta_run_through_glyph_zero", {{0x50, 0xFFFF}, {0x51, 0}, {0x52, 1}}, 2, 32},
         {"last_code_left_to_the_closing_segment", {{0xFFFE, 4}, {0xFFFF, 5}}, 2, 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        bmp_mapping glyphs(bmp_size, 0);
+        bmp_mapping glyphs(bmp_size, unmapped);
         for (const auto& [code, glyph] : c.pairs) glyphs[code] = glyph;
         byte_buffer out;
         EXPECT_EQ(build_format4(glyphs, out), c.segments);
         EXPECT_EQ(out.size(), c.length);
         const byte_vector cmap = cmap_table({{3, 1, 0}}, {byte_vector(out.begin(), out.end())});
-        const std::vector<std::uint16_t> mapped = format4_glyphs(cmap);
+        const std::vector<std::uint32_t> mapped = format4_mapping(cmap);
         glyphs[0xFFFF] = 0;
         for (std::uint32_t u = 0; u < 0x10000; ++u) ASSERT_EQ(mapped[u], glyphs[u]) << u;
     }
 }
 
 TEST(Format4Builder, AMappingTooLargeIsRefused) {
-    bmp_mapping glyphs(bmp_size, 0);
+    bmp_mapping glyphs(bmp_size, unmapped);
     for (std::uint32_t u = 0; u < 0xFFFF; ++u) glyphs[u] = static_cast<std::uint16_t>((u * 40503u) % 65521 + 1);
     byte_buffer out{1, 2};
     EXPECT_EQ(build_format4(glyphs, out), 0u);

@@ -246,3 +246,86 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mivo::test
+
+namespace mivo::test {
+namespace {
+
+// Real fonts copied with and without --windows-forms: in every mode,
+// mivo's cells of the two copies differ only in the cells of the
+// characters filled, each of which had no glyph (0xFFFF, or the missing
+// glyph 0) and gains its Windows form's.
+class RealFilledCells : public testing::TestWithParam<real_font> {};
+
+TEST_P(RealFilledCells, DifferOnlyInTheFilledCells) {
+    const real_font& f = GetParam();
+    REQUIRE_FONT(f.path);
+    const temp_dir dir;
+    const std::string base = fs::path(f.path).filename();
+    fs::create_symlink(f.path, dir.path + "/" + base);
+    for (std::size_t i = 0; i < std::max<std::size_t>(f.members, 1); ++i) {
+        SCOPED_TRACE("font " + std::to_string(i));
+        std::vector<std::string> member;
+        if (f.members) member = {"-i", std::to_string(i)};
+        auto prep = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), base);
+            args.insert(args.end(), member.begin(), member.end());
+            return run_prep(args, dir.path);
+        };
+        ASSERT_EQ(prep({"-o", "plain.ttf"}).status, 0);
+        const run_result filled = prep({"--windows-forms", "-o", "forms.ttf"});
+        ASSERT_EQ(filled.status, 0) << filled.out;
+
+        const freetype_face original(f.path, charmap::unicode, static_cast<long>(i));
+        ASSERT_TRUE(original.face);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> fills;  // character, the glyph it gains
+        for (const windows_form& form : windows_forms()) {
+            char line[80];
+            std::snprintf(line, sizeof line, "* mapped U+%04X to the glyph of U+%04X (its Windows form)\n",
+                          static_cast<unsigned>(form.standard), static_cast<unsigned>(form.windows));
+            if (filled.out.find(line) != std::string::npos) fills.push_back({form.standard, original.glyph_of(form.windows)});
+        }
+        for (const target_set* target : {&jis_target(), &gb2312_target(), &ksc5601_target()}) {
+            SCOPED_TRACE(target->name);
+            const std::vector<std::uint16_t> plain = mivo_cells(dir.path, "plain.ttf", *target);
+            std::vector<std::uint16_t> forms = mivo_cells(dir.path, "forms.ttf", *target);
+            ASSERT_FALSE(plain.empty());
+            ASSERT_EQ(forms.size(), plain.size());
+            std::size_t from_empty = 0, from_missing = 0;
+            for (const auto& [u, glyph] : fills) {
+                const std::uint16_t code = target->lookup(u);
+                if (code == 0) continue;
+                const auto at = static_cast<std::size_t>(code_index(code, target->row_width, target->zen_start));
+                EXPECT_EQ(forms[at], glyph) << "U+" << std::hex << u;
+                from_empty += plain[at] == 0xFFFF;
+                from_missing += plain[at] == 0;
+                EXPECT_TRUE(plain[at] == 0xFFFF || plain[at] == 0) << "U+" << std::hex << u << " had a glyph";
+                forms[at] = plain[at];
+            }
+            std::size_t differing = 0;
+            for (std::size_t k = 0; k < plain.size(); ++k) {
+                if (forms[k] != plain[k] && ++differing <= 5) {
+                    ADD_FAILURE() << "cell " << k << ": " << plain[k] << " becomes " << forms[k] << " without a fill";
+                }
+            }
+            EXPECT_EQ(differing, 0u);
+            std::printf("[ figures  ] %s font %zu, %s: %zu cells filled (%zu were 0xFFFF, %zu glyph 0), %zu other "
+                        "cells differ\n",
+                        f.label, i, target->name, from_empty + from_missing, from_empty, from_missing, differing);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, RealFilledCells,
+    testing::Values(real_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", 0},
+                    real_font{"gbsn00lp", "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf", 0},
+                    real_font{"dotum", "/usr/share/fonts/truetype/baekmuk/dotum.ttf", 0},
+                    real_font{"gulim", "/usr/share/fonts/truetype/baekmuk/gulim.ttf", 0},
+                    real_font{"ipag", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", 0},
+                    real_font{"ipam", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", 0},
+                    real_font{"uming", "/usr/share/fonts/truetype/arphic/uming.ttc", 4},
+                    real_font{"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10}),
+    [](const testing::TestParamInfo<real_font>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace mivo::test

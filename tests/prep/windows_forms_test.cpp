@@ -12,6 +12,7 @@
 #include "prep/format4_builder.h"
 #include "support/btron_cells.h"
 #include "support/font_builder.h"
+#include "support/prep_seeds.h"
 
 namespace mivo::test {
 namespace {
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, WindowsForms, testing::ValuesIn(fill_cases()),
 // A fill that would push the rebuilt format 4 subtable past the 65,535
 // bytes its length can tell is not made, and the copy is the plain one.
 TEST(WindowsForms, NoFillWhenTheRebuiltSubtableWouldNotFit) {
-    bmp_mapping glyph_of(bmp_size, 0);
+    bmp_mapping glyph_of(bmp_size, unmapped);
     // One glyph array of 32,745 words: 65,530 bytes with the U+FF5E
     // segment and the closing one; the fill's own segment passes the limit.
     for (std::uint32_t k = 0; k < 32745; ++k) glyph_of[0x4000 + k] = static_cast<std::uint16_t>(1 + (k * 7919u) % 60000);
@@ -223,6 +224,81 @@ TEST(WindowsForms, OverlappingSegmentsAreReadAsMivoReadsThem) {
     EXPECT_EQ(glyphs[0x301C], 20);
     EXPECT_EQ(glyphs[0xFF5E], 20);
 }
+
+// Glyph 0 and unmapped codes are two things to mivo: a code mapped to
+// glyph 0 fills its cell with 0, an unmapped one leaves it 0xFFFF. A
+// rebuilt or built subtable keeps both as the original has them, so the
+// filled copy's cells are the plain copy's but for the filled one, and a
+// copy built from a format 12 subtable gives the cells of a format 4 one
+// with the same mapping.
+struct cells_case {
+    const char* what;
+    byte_vector cmap;
+};
+
+void PrintTo(const cells_case& c, std::ostream* out) { *out << c.what; }
+
+class GlyphZeroAndGaps : public testing::TestWithParam<cells_case> {};
+
+TEST_P(GlyphZeroAndGaps, KeptByTheRebuiltSubtable) {
+    const temp_dir dir;
+    const std::vector<name_entry> names{{1, 0, 0, 1, "Fixture"}};
+    ASSERT_TRUE(write_file(dir.path + "/f.ttf", full_font(GetParam().cmap, names)));
+    const byte_vector same_in_format4 = cmap_table({{3, 1, 0}}, {cmap_format4_of(glyph_zero_and_gaps_groups())});
+    ASSERT_TRUE(write_file(dir.path + "/reference.ttf", full_font(same_in_format4, names)));
+    ASSERT_EQ(run_prep({"f.ttf", "-o", "plain.ttf"}, dir.path).status, 0);
+    const run_result filled = run_prep({"f.ttf", "--windows-forms", "-o", "forms.ttf"}, dir.path);
+    ASSERT_EQ(filled.status, 0);
+    ASSERT_NE(filled.out.find("* mapped U+301C to the glyph of U+FF5E"), std::string::npos) << filled.out;
+
+    // The copies' mappings, as mivo reads them.
+    std::vector<std::uint32_t> expected(0x10000, unmapped);
+    for (const group_entry& g : glyph_zero_and_gaps_groups()) {
+        for (std::uint32_t u = g.start; u <= g.end; ++u) expected[u] = g.glyph + (u - g.start);
+    }
+    expected[0xFFFF] = 0;  // the closing segment
+    auto mapping_of = [&](const char* copy) {
+        const byte_vector file = read_file(dir.path + "/" + copy);
+        return format4_mapping(table_of(file, read_directory(file), "cmap"));
+    };
+    EXPECT_EQ(mapping_of("plain.ttf"), expected);
+    expected[0x301C] = 50;
+    EXPECT_EQ(mapping_of("forms.ttf"), expected);
+
+    for (const target_set* target : {&jis_target(), &gb2312_target(), &ksc5601_target()}) {
+        SCOPED_TRACE(target->name);
+        const std::vector<std::uint16_t> reference = mivo_cells(dir.path, "reference.ttf", *target);
+        const std::vector<std::uint16_t> plain = mivo_cells(dir.path, "plain.ttf", *target);
+        std::vector<std::uint16_t> forms = mivo_cells(dir.path, "forms.ttf", *target);
+        ASSERT_FALSE(reference.empty());
+        EXPECT_EQ(plain, reference);
+        ASSERT_EQ(forms.size(), plain.size());
+        const std::uint16_t wave_dash = target->lookup(0x301C);
+        if (wave_dash != 0) {
+            const auto at = static_cast<std::size_t>(code_index(wave_dash, target->row_width, target->zen_start));
+            EXPECT_EQ(plain[at], 0xFFFF);
+            EXPECT_EQ(forms[at], 50);
+            forms[at] = plain[at];
+        }
+        EXPECT_EQ(forms, plain) << "only the wave dash's cell changes";
+    }
+    // The cells that tell the cases apart, in JIS X 0208.
+    const std::vector<std::uint16_t> cells = mivo_cells(dir.path, "forms.ttf", jis_target());
+    auto cell = [&](std::uint32_t u) {
+        EXPECT_NE(unicode_to_jis(u), 0) << std::hex << u;
+        return cells.at(static_cast<std::size_t>(code_index(unicode_to_jis(u), 94, 0x2121)));
+    };
+    EXPECT_EQ(cell(0x3042), 0) << "glyph 0 by a delta";
+    EXPECT_EQ(cell(0x4E0A), 0) << "glyph 0 by an array word";
+    EXPECT_EQ(cell(0x4E08), 0xFFFF) << "unmapped between mapped kanji";
+    EXPECT_EQ(cell(0x4E09), 70);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, GlyphZeroAndGaps,
+    testing::Values(cells_case{"format4", cmap_table({{3, 1, 0}}, {glyph_zero_and_gaps_format4()})},
+                    cells_case{"format12_only", cmap_table({{3, 10, 0}}, {cmap_format12(glyph_zero_and_gaps_groups())})}),
+    [](const testing::TestParamInfo<cells_case>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace mivo::test

@@ -25,6 +25,20 @@ byte_vector font_with(const byte_vector& cmap, const std::vector<name_entry>& na
 
 }  // namespace
 
+byte_vector glyph_zero_and_gaps_format4() {
+    return cmap_format4({{0x41, 0x5A, static_cast<std::uint16_t>(3 - 0x41)},
+                         {0x3042, 0x3042, static_cast<std::uint16_t>(-0x3042)},
+                         {0x4E07, 0x4E07, 0, {90}},
+                         {0x4E09, 0x4E0B, 0, {70, 0, 91}},
+                         {0xFF5E, 0xFF5E, static_cast<std::uint16_t>(50 - 0xFF5E)},
+                         {0xFFFF, 0xFFFF, 1}});
+}
+
+std::vector<group_entry> glyph_zero_and_gaps_groups() {
+    return {{0x41, 0x5A, 3},      {0x3042, 0x3042, 0}, {0x4E07, 0x4E07, 90}, {0x4E09, 0x4E09, 70},
+            {0x4E0A, 0x4E0A, 0},  {0x4E0B, 0x4E0B, 91}, {0xFF5E, 0xFF5E, 50}};
+}
+
 std::vector<named_font> prep_seeds() {
     std::vector<named_font> seeds{
         {"convertible.ttf", font_with(cmap_table({{1, 0, 0}, {3, 1, 1}}, {mac_f0(), f4()}))},
@@ -38,6 +52,8 @@ std::vector<named_font> prep_seeds() {
         {"symbol.ttf", font_with(cmap_table({{3, 0, 0}}, {f4()}))},
         {"names-to-add.ttf", font_with(cmap_table({{3, 1, 0}}, {f4()}), {windows_family("Seed Sans")})},
         {"names-unsorted.ttf", font_with(cmap_table({{3, 1, 0}}, {f4()}), {windows_family("B"), {1, 0, 0, 1, "A"}})},
+        {"windows-forms-gaps.ttf", font_with(cmap_table({{3, 1, 0}}, {glyph_zero_and_gaps_format4()}))},
+        {"windows-forms-format12-gaps.ttf", font_with(cmap_table({{3, 10, 0}}, {cmap_format12(glyph_zero_and_gaps_groups())}))},
         {"cff-dsig.otf", full_font(cmap_table({{0, 3, 0}}, {f4()}), {}, {{"DSIG", byte_vector(8)}, {"CFF ", byte_vector(20, 1)}},
                                    0, 0x4F54544F)},
     };

@@ -2,12 +2,15 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "io/input_file.h"
+#include "io/utf16_text.h"
 
 namespace mivo {
 namespace {
@@ -24,6 +27,36 @@ unsigned long read_font(FT_Stream stream, unsigned long offset, unsigned char* b
     count = std::min(count, stream->size - offset);
     auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
     return read_stream_at(file, offset, {buffer, count}) ? count : 0;
+}
+
+// FreeType's family name is ASCII, each other character of the name '?'
+// (so a Japanese name is all '?'). The Windows Unicode record it was made
+// from gives the whole name.
+std::string whole_family_name(FT_Face face) {
+    const std::string ascii = face->family_name != nullptr ? face->family_name : "";
+    if (ascii.find('?') == std::string::npos) return ascii;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.platform_id != TT_PLATFORM_MICROSOFT ||
+            name.encoding_id != TT_MS_ID_UNICODE_CS) {
+            continue;
+        }
+        if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY &&
+            name.name_id != TT_NAME_ID_WWS_FAMILY) {
+            continue;
+        }
+        std::u16string text;
+        std::string as_freetype;
+        for (FT_UInt at = 0; at + 1 < name.string_len; at += 2) {
+            const char16_t c = static_cast<char16_t>(name.string[at] << 8 | name.string[at + 1]);
+            if (c == 0) break;
+            text += c;
+            as_freetype += c < 32 || c > 127 ? '?' : static_cast<char>(c);
+        }
+        if (as_freetype == ascii) return utf8_from_utf16(text);
+    }
+    return ascii;
 }
 
 }  // namespace
@@ -55,7 +88,7 @@ font_open_error open_glyph_source(const std::string& path, int glyph_px, glyph_s
     }
     if (!set_glyph_px(out, glyph_px)) return font_open_error::no_size;
     out.glyph_count = out.face->num_glyphs > 0 ? static_cast<std::uint32_t>(out.face->num_glyphs) : 0;
-    out.family_name = out.face->family_name != nullptr ? out.face->family_name : "";
+    out.family_name = whole_family_name(out.face);
     return font_open_error::none;
 }
 

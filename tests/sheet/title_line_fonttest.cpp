@@ -9,6 +9,7 @@
 #include "sheet/sheet_picture.h"
 #include "sheet/sheet_support.h"
 #include "sheet/title_line.h"
+#include "support/run_mivo.h"
 
 namespace mivo::test {
 namespace {
@@ -82,6 +83,60 @@ TEST(TitleLine, FontWithoutTheCharacterShowsABox) {
     const title_line t = draw_title_line(font, "\xE6\x98\x8E", scale);  // 明, which the sample font lacks
     EXPECT_EQ(t.pixels.width, box_advance);
     EXPECT_TRUE(is_box(t, 0));
+}
+
+// The sample font with a name table of one record: `family` as the (3, 1)
+// family name in `language`, in UTF-16BE.
+byte_vector sample_named(const std::u16string& family, std::uint16_t language) {
+    byte_vector font = read_file(sample_font);
+    auto be16 = [](byte_vector& b, std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+        b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    };
+    byte_vector name;
+    for (const std::uint16_t v : {0, 1, 18, 3, 1}) be16(name, v);
+    be16(name, language);
+    be16(name, 1);
+    be16(name, static_cast<std::uint16_t>(2 * family.size()));
+    be16(name, 0);
+    for (const char16_t c : family) be16(name, c);
+    while (font.size() % 4 != 0) font.push_back(0);
+    const std::size_t at = font.size();
+    font.insert(font.end(), name.begin(), name.end());
+    // Point the directory's 'name' entry at it.
+    const int tables = font[4] << 8 | font[5];
+    for (int t = 0; t < tables; ++t) {
+        const std::size_t entry = 12 + 16 * static_cast<std::size_t>(t);
+        if (std::string(font.begin() + entry, font.begin() + entry + 4) != "name") continue;
+        for (int i = 0; i < 4; ++i) {
+            font[entry + 8 + i] = static_cast<std::uint8_t>(at >> (24 - 8 * i));
+            font[entry + 12 + i] = static_cast<std::uint8_t>(name.size() >> (24 - 8 * i));
+        }
+    }
+    return font;
+}
+
+// FreeType makes a name ASCII, '?' for each other character; the title
+// gets the whole name, which the font itself can then draw.
+TEST(TitleLine, FamilyNameInAnyScript) {
+    const struct {
+        const char* what;
+        std::u16string family;
+        std::uint16_t language;
+        std::string expected;
+    } cases[] = {
+        {"Japanese only", u"日本語サンプル", 0x411, "日本語サンプル"},
+        {"English with an accent", u"Sample Caf\u00E9", 0x409, "Sample Caf\xC3\xA9"},
+        {"ASCII as it stands", u"Plain?", 0x409, "Plain?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const temp_dir dir;
+        ASSERT_TRUE(write_file(dir.path + "/named.ttf", sample_named(c.family, c.language)));
+        glyph_source font;
+        ASSERT_EQ(open_glyph_source(dir.path + "/named.ttf", default_glyph_px, font), font_open_error::none);
+        EXPECT_EQ(font.family_name, c.expected);
+    }
 }
 
 TEST(TitleLine, CutByCharactersNeverInsideOne) {

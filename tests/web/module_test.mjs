@@ -169,6 +169,14 @@ describe('text pictures', () => {
     same('mivo-sheet', [sample.name, 'sample.zen', '--text', text], files);
     same('mivo-sheet', [sample.name, '--text'], files);
   });
+
+  test('a title in Japanese, its characters drawn from the font', () => {
+    const font = realFonts().find((f) => f.name === 'Konatu.ttf') || sampleFont();
+    const files = { '明朝.ttf': font.bytes };
+    const converted = mivo.run('mivo', ['明朝.ttf'], files);
+    assert.equal(converted.status, 0);
+    same('mivo-sheet', ['明朝.ttf', '明朝.han', '-s', '8'], { ...files, ...converted.files });
+  });
 });
 
 describe('one module, many runs', () => {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "flush_folder.h"
+
 namespace {
 
 bool copy_bytes(int from, int to, off_t size) {
@@ -44,12 +46,6 @@ int main(int argc, char** argv) {
     ok = ::close(to) == 0 && ok;
     ::close(from);
     if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) return 1;
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd >= 0) {
-        ::fsync(folder_fd);
-        ::close(folder_fd);
-    }
+    flush_folder_of(target);
     return 0;
 }

@@ -3,7 +3,6 @@
 // output files of the sizes mivo writes in that mode, through a
 // temporary file, a flush, a rename and a flush of the folder as mivo
 // does. The bytes written carry no meaning. Usage: io_floor FONT [-gb|-ksc]
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "flush_folder.h"
 
 namespace {
 
@@ -56,13 +57,7 @@ bool write_output(const std::string& path, std::size_t size) {
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) return false;
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd >= 0) {
-        ::fsync(folder_fd);
-        ::close(folder_fd);
-    }
+    flush_folder_of(path);
     return true;
 }
 

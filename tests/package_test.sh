@@ -2,8 +2,9 @@
 # Builds the Debian package (scripts/package, lintian included), extracts
 # it with dpkg -x into a temporary folder and runs each program from there
 # on the sample font: mivo converts it, mivo-prep copies it, mivo-sheet
-# draws the converted files. Checks that every program has its manual
-# page, compressed, and its bash completion, where bash-completion finds it.
+# draws the converted files. Checks its Built-Using field, and that every
+# program has its manual page, compressed, and its bash completion, where
+# bash-completion finds it.
 # A companion missing from the package fails the test when CI is set or
 # its sources are in the tree; otherwise it is reported and passed over.
 # Usage: tests/package_test.sh
@@ -28,6 +29,16 @@ if [ "$status" -ne 0 ] || [ ! -f "$deb" ]; then
 fi
 version=$(dpkg-deb -f "$deb" Version)
 pass "built $(basename "$deb"), version $version; lintian reports no error"
+
+# mivo and mivo-prep are linked statically: Built-Using names the source
+# package, at its exact version, of the C library and of the C++ runtime.
+built_using=$(dpkg-deb -f "$deb" Built-Using)
+for library in libc.a libstdc++.a; do
+    file=$(realpath "$(c++ -print-file-name=$library)")
+    source=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$(dpkg -S "$file" | cut -d: -f1 | head -n 1)")
+    [[ ", $built_using," == *", $source,"* ]] || fail "Built-Using lacks $source, the source of $library: '$built_using'"
+done
+pass "Built-Using: $built_using"
 
 pkg=$scratch/root
 dpkg -x "$deb" "$pkg"

@@ -4,16 +4,18 @@
 // worker's modules) as a string. The page's modules import one another only by
 // name, so joining them and dropping their import lines and export words
 // gives the same program. The worker is a classic one: a page opened from
-// file:// cannot start a module worker from a blob: URL.
-// Usage: node web/build.mjs MIVO_MJS OUT_HTML
+// file:// cannot start a module worker from a blob: URL. The About section
+// gets mivo's license and the third-party notices as text
+// (scripts/license-text, scripts/third-party-notices web).
+// Usage: node web/build.mjs MIVO_MJS OUT_HTML LICENSE_TXT NOTICES_TXT
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [moduleFile, outFile] = process.argv.slice(2);
-if (!moduleFile || !outFile) {
-  console.error('usage: node web/build.mjs MIVO_MJS OUT_HTML');
+const [moduleFile, outFile, licenseFile, noticesFile] = process.argv.slice(2);
+if (!moduleFile || !outFile || !licenseFile || !noticesFile) {
+  console.error('usage: node web/build.mjs MIVO_MJS OUT_HTML LICENSE_TXT NOTICES_TXT');
   process.exit(2);
 }
 
@@ -56,7 +58,19 @@ const style = read('page.css');
 for (const [name, text] of [['script', script], ['style', style]]) {
   if (/<\/(script|style)/i.test(text)) throw new Error(`the page's ${name} would end its element early`);
 }
-const html = read('page.html')
+const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const aboutText = (file) => {
+  const text = fs.readFileSync(file, 'utf8');
+  if (!text.trim()) throw new Error(`${file}: empty`);
+  return escapeHtml(text.replace(/\n$/, ''));
+};
+const template = read('page.html');
+for (const mark of ['<!-- style -->', '<!-- script -->', '<!-- license -->', '<!-- notices -->']) {
+  if (!template.includes(mark)) throw new Error(`page.html: no ${mark}`);
+}
+const html = template
+  .replace('<!-- license -->', () => aboutText(licenseFile))
+  .replace('<!-- notices -->', () => aboutText(noticesFile))
   .replace('<!-- style -->', () => `<style>\n${style}</style>`)
   .replace('<!-- script -->', () => `<script type="module">\n${script}</script>`);
 fs.writeFileSync(outFile, html);

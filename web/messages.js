@@ -76,6 +76,7 @@ export const messages = {
     'explain.cancelled': 'You cancelled the run. Pick the fonts again, or change a choice, to start over.',
     'explain.worker': 'The page ran out of memory or stopped. Reload the page and try fewer fonts at once.',
     'explain.subtable': 'mivo does not read this font\'s character map as it stands.',
+    'about.summary': 'About mivo: its license, and the notices of the libraries in this page',
   },
   ja: {
     'page.title': 'mivo: TrueType フォントから BTRON のフォントファイルへ',
@@ -147,6 +148,7 @@ export const messages = {
     'explain.cancelled': '中止しました。もう一度フォントを選ぶか、設定を変えると、やり直せます。',
     'explain.worker': 'ページのメモリーが足りなくなったか、処理が止まりました。ページを読み込み直し、一度に変換するフォントを減らしてください。',
     'explain.subtable': 'mivo はこのフォントの文字の表をそのままでは読みません。',
+    'about.summary': 'mivo について: ライセンスと、このページに入っているライブラリーの告知',
   },
 };
 

@@ -248,6 +248,23 @@ describe('the page itself', () => {
     await assertSameFiles(nativePipeline(big, 0, 'gb', true, false));
   });
 
+  test('the About section: mivo\'s license and the notices of the libraries in the page, FreeType\'s credit among them', async () => {
+    const built = (name) => fs.readFileSync(path.join(webDir, name), 'utf8').replace(/\n$/, '');
+    assert.equal(await page.isVisible('#about #notices'), false);
+    await page.click('#about summary');
+    assert.equal(await page.isVisible('#about #notices'), true);
+    const license = await page.textContent('#about #license');
+    const notices = await page.textContent('#about #notices');
+    assert.equal(license, built('LICENSE.txt'));
+    assert.equal(notices, built('THIRD-PARTY-NOTICES.txt'));
+    assert.match(license, /^Copyright \d{4} .+\n\nPermission is hereby granted, free of charge,/m);
+    assert.match(notices, /^Portions of this software are copyright © \d{4} The FreeType Project \(www\.freetype\.org\)\. All rights reserved\.$/m);
+    for (const heading of ['FreeType', 'libpng', 'zlib', 'fflate']) assert.match(notices, new RegExp(`^${heading} [0-9.]+\n=+$`, 'm'));
+    // Emscripten's C library, compiled into the module, with its own words.
+    const musl = fs.readFileSync('/usr/share/emscripten/system/lib/libc/musl/COPYRIGHT', 'utf8').trim();
+    assert.ok(notices.includes(musl), 'the notices lack musl\'s COPYRIGHT');
+  });
+
   test('no request left the page, no script failed', () => {
     assert.deepEqual(tab.requests.blocked, []);
     assert.deepEqual(tab.pageErrors, []);

@@ -8,7 +8,8 @@
 # paths, devices as inputs, the console and when it waits for Enter, a
 # letter-case spelling of the font, targets another process holds open;
 # the programs' import tables, the platform layer's own tests, and the zip
-# of scripts/package --windows.
+# of scripts/package --windows: its programs, its notices, and its
+# README.txt's examples, run as it shows them.
 # The wineserver stays up for the whole run and is shut down at the end.
 # Without mingw-w64 or Wine the test is skipped, unless CI is set.
 # Usage: tests/windows/wine_test.sh LINUX_BUILD_DIR
@@ -405,6 +406,129 @@ leftovers=$(cd "$held_folder" && ls | grep -v -x -e sample.ttf -e sample.zen -e 
 [ -z "$leftovers" ] && pass "held: no temporary file left" || fail "held: left $leftovers"
 
 # --- The zip, as a user unpacks it. ---------------------------------------
+# The text files of the zip, less the byte order mark and the CRs.
+zip_text() { sed '1s/^\xef\xbb\xbf//; s/\r$//' "$1"; }
+
+# check_readme_examples README PROGRAMS_FOLDER: README.txt's examples are
+# what the programs print. Each "    C:\FOLDER> COMMAND" line is run by cmd
+# in that folder of the Wine prefix, the programs on PATH, in the order of
+# the text, and prints the indented lines under it ("    ..." stands for
+# any lines); a PowerShell one ("PS C:\FOLDER> ") is run the same way when
+# cmd reads it alike. The synopses are the programs' usage lines, and a font
+# dropped onto a program in Explorer (its path the one argument) gives the
+# files the text names, beside it.
+check_readme_examples() {
+    local readme=$1 programs=$2 lines n i line ps folder command expected actual ran=0 skipped=0
+    local fonts=$drive_c/fonts font prompt='^    (PS )?C:\\([^>]*)> (.*)$' failed_before=$failures
+    rm -rf "$fonts" "$drive_c/mivo"
+    mkdir -p "$fonts" "$drive_c/mivo"
+    cp "$programs"/*.exe "$drive_c/mivo/"
+    cp "$sample" "$fonts/"
+    for font in /usr/share/fonts/truetype/baekmuk/dotum.ttf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
+                /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc /usr/share/fonts/truetype/konatu/Konatu.ttf \
+                /usr/share/fonts/truetype/arphic/uming.ttc; do
+        if [ ! -f "$font" ]; then
+            [ -n "${CI:-}" ] && fail "README.txt's examples: $font is missing" || echo "skipped: README.txt's examples ($font is missing)"
+            return 0
+        fi
+        cp "$font" "$fonts/"
+    done
+    mapfile -t lines < <(zip_text "$readme")
+    n=${#lines[@]}
+    i=0
+    while [ "$i" -lt "$n" ]; do
+        line=${lines[$i]}
+        i=$((i + 1))
+        [[ $line =~ $prompt ]] || continue
+        ps=${BASH_REMATCH[1]} folder=${BASH_REMATCH[2]} command=${BASH_REMATCH[3]}
+        expected=()
+        while [ "$i" -lt "$n" ] && [[ ${lines[$i]} == '    '* && ! ${lines[$i]} =~ $prompt ]]; do
+            expected+=("${lines[$i]#    }")
+            i=$((i + 1))
+        done
+        if [ -n "$ps" ] && [[ $command == *[\;\$\{]* ]]; then
+            skipped=$((skipped + 1))
+            continue
+        fi
+        actual=$(cd "$drive_c/${folder//\\//}" && WINEPATH='C:\mivo' "$wine" cmd /c "$command" 2>&1 | tr -d '\r' | expand ||
+            true)
+        ran=$((ran + 1))
+        if ! same_lines "$actual" "${expected[@]}"; then
+            fail "README.txt: ${ps}C:\\$folder> $command printed other lines:"
+            sed 's/^/    /' <<<"$actual"
+        fi
+    done
+    [ "$ran" -gt 0 ] || fail "README.txt: no example found"
+    for program in mivo-prep mivo-sheet; do
+        while read -r usage; do
+            grep -qxF "    $usage" <(zip_text "$readme") || fail "README.txt lacks $program's synopsis line: $usage"
+        done < <("$wine" "$drive_c/mivo/$program.exe" --help | tr -d '\r' | sed -n 's/^usage: //p; s/^ \{7\}\('"$program"' \)/\1/p')
+    done
+    # Dropped in Explorer: the font's whole path, the programs' folder current.
+    mkdir -p "$fonts/drop"
+    cp "$fonts/ipag.ttf" "$fonts/uming.ttc" "$fonts/drop/"
+    (cd "$drive_c/mivo" && "$wine" mivo-prep.exe 'C:\fonts\drop\ipag.ttf' && "$wine" mivo.exe 'C:\fonts\drop\ipag-bt.ttf' &&
+        "$wine" mivo-prep.exe 'C:\fonts\drop\uming.ttc') >/dev/null 2>&1 || fail "README.txt: a dropped font failed"
+    [ "$(cd "$fonts/drop" && echo *)" = "ipag-bt.han ipag-bt.ttf ipag-bt.zen ipag.ttf uming-0-bt.ttf uming-1-bt.ttf uming-2-bt.ttf uming-3-bt.ttf uming.ttc" ] ||
+        fail "README.txt: dropped fonts gave $(cd "$fonts/drop" && echo *)"
+    [ "$failures" -eq "$failed_before" ] && pass "README.txt: $ran examples print what it shows ($skipped PowerShell-only" \
+        "ones not run), its synopses are the programs', dropped fonts give the files it names"
+    return 0
+}
+
+# same_lines ACTUAL EXPECTED_LINE...: ACTUAL's lines are the expected ones;
+# one "..." line stands for any lines, none included.
+same_lines() {
+    local actual=$1 head=() tail=() seen=0 have line
+    shift
+    for line in "$@"; do
+        if [ "$line" = ... ]; then seen=1
+        elif [ "$seen" -eq 0 ]; then head+=("$line")
+        else tail+=("$line")
+        fi
+    done
+    if [ "$seen" -eq 0 ]; then
+        [ "$actual" = "$(printf '%s\n' "${head[@]}")" ]
+        return
+    fi
+    mapfile -t have <<<"$actual"
+    [ ${#have[@]} -ge $((${#head[@]} + ${#tail[@]})) ] &&
+        [ "$(printf '%s\n' "${have[@]:0:${#head[@]}}")" = "$(printf '%s\n' "${head[@]}")" ] &&
+        { [ ${#tail[@]} -eq 0 ] || [ "$(printf '%s\n' "${have[@]: -${#tail[@]}}")" = "$(printf '%s\n' "${tail[@]}")" ]; }
+}
+
+# check_notices FILE: the zip's notices hold FreeType's credit, and the
+# license of each library the programs hold, word for word as the source
+# package (or, for GCC's runtime exception, the compiler's copyright file)
+# has it.
+check_notices() {
+    local notices file missing=0 compiler=x86_64-w64-mingw32-g++-posix package grant
+    [ "$(head -c 3 "$1" | od -An -tx1 | xargs)" = "ef bb bf" ] || fail "$(basename "$1"): no byte order mark"
+    notices=$(zip_text "$1")
+    grep -qE '^Portions of this software are copyright © [0-9]{4} The FreeType Project \(www\.freetype\.org\)\. All rights reserved\.$' \
+        <<<"$notices" || { fail "$(basename "$1"): no FreeType credit with its year"; missing=1; }
+    declare -A source
+    while read -r name dir _; do source[$name]=$dir; done < \
+        <("$root/scripts/third-party-sources" "$root/build/third-party/src" freetype png zlib mingw 2>/dev/null)
+    for file in "${source[freetype]}/docs/FTL.TXT" "${source[freetype]}/src/bdf/README" "${source[png]}/LICENSE" \
+                "${source[zlib]}/LICENSE" "${source[mingw]}/COPYING.MinGW-w64-runtime/COPYING.MinGW-w64-runtime.txt" \
+                "${source[mingw]}/mingw-w64-libraries/winpthreads/COPYING"; do
+        text=$(<"$file")
+        # A README holds its licence among other things: its first licence paragraph.
+        [[ $file == */README ]] && text=$(awk '/^Permission is hereby granted/ { on = 1 } on && /^$/ { exit } on' "$file")
+        [ -n "$text" ] && [[ $notices == *"$text"* ]] || { fail "$(basename "$1") lacks the text of $file"; missing=1; }
+    done
+    package=$(dpkg -S "$(realpath "$("$compiler" -print-file-name=libgcc.a)")" | cut -d: -f1 | head -n 1)
+    grant=$(sed -n '/^1\. Grant of Additional Permission\./,/consistent with the licensing of the Independent Modules\./p' \
+        "/usr/share/doc/$package/copyright")
+    [ -n "$grant" ] && [[ $notices == *"$grant"* ]] ||
+        { fail "$(basename "$1") lacks the GCC Runtime Library Exception of $package"; missing=1; }
+    if [ "$missing" -eq 0 ]; then
+        pass "$(basename "$1") ($(stat -c %s "$1") bytes): FreeType's credit, the licenses of FreeType, libpng," \
+            "zlib, the mingw-w64 runtime and winpthreads, GCC's runtime exception"
+    fi
+}
+
 echo "== scripts/package --windows" >&2
 zip=$("$root/scripts/package" --windows | tail -n 1)
 if [ ! -f "$zip" ]; then
@@ -415,12 +539,12 @@ else
     (cd "$unpacked" && unzip -q "$zip")
     top=$unpacked/$(basename "$zip" .zip)
     missing=()
-    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt README-ja.txt LICENSE.txt mivo.html mivo-prep.html \
-        mivo-sheet.html; do
+    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt \
+                  mivo.html mivo-prep.html mivo-sheet.html; do
         [ -s "$top/$member" ] || missing+=("$member")
     done
     [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
-    for text in README.txt README-ja.txt LICENSE.txt; do
+    for text in README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
         [ -f "$top/$text" ] && grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
     done
     # The Japanese README: UTF-8 that Notepad knows by its byte order mark.
@@ -429,6 +553,8 @@ else
             fail "README-ja.txt does not start with the byte order mark EF BB BF"
         iconv -f UTF-8 -t UTF-8 "$top/README-ja.txt" >/dev/null 2>&1 || fail "README-ja.txt is not valid UTF-8"
     fi
+    check_notices "$top/THIRD-PARTY-NOTICES.txt"
+    check_readme_examples "$top/README.txt" "$top"
     grep -q '^<!DOCTYPE html>' "$top/mivo.html" || fail "mivo.html is no HTML page"
     for program in "${programs[@]}"; do
         dlls=$(x86_64-w64-mingw32-objdump -p "$top/$program.exe" | sed -n 's/^\s*DLL Name: //p')

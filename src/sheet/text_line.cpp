@@ -66,15 +66,11 @@ void find_cell(text_character& t, const block_layout& set, const btron_file* zen
 bool is_line_break(char32_t c) { return c == U'\n' || c == U'\r'; }
 
 bool is_shown(char32_t c) {
-    return c > 0x20 && !(c >= 0x7F && c < 0xA0) && !(c >= 0xD800 && c < 0xE000) && c != 0xFFFD;
+    return c >= 0x20 && !(c >= 0x7F && c < 0xA0) && !(c >= 0xD800 && c < 0xE000) && c != 0xFFFD;
 }
 
-std::string name_of(const text_character& t) {
-    std::string text;
-    if (is_shown(t.character)) {
-        append_utf8(text, t.character);
-        text += ' ';
-    }
+// "3022 U+5516", or "U+D55C" for a character without a cell.
+std::string codes_of(const text_character& t) {
     char figures[24];
     if (t.code != 0) {
         std::snprintf(figures, sizeof figures, "%04X U+%04X", static_cast<unsigned>(t.code),
@@ -82,7 +78,7 @@ std::string name_of(const text_character& t) {
     } else {
         std::snprintf(figures, sizeof figures, "U+%04X", static_cast<unsigned>(t.character));
     }
-    return text + figures;
+    return figures;
 }
 
 }  // namespace
@@ -135,17 +131,21 @@ std::vector<std::string> missing_character_lines(const text_layout& layout) {
     };
     std::vector<std::string> lines;
     for (const auto& f : faults) {
+        // The characters as they stand, quoted, then their codes: a
+        // comma or a space of the text is never taken for a separator.
         std::vector<char32_t> seen;
-        std::string names;
+        std::string shown, codes;
         for (const text_character& t : layout.characters) {
             if (t.fault != f.fault || (f.fault == text_fault::no_file && t.half != f.half)) continue;
             if (std::find(seen.begin(), seen.end(), t.character) != seen.end()) continue;
             seen.push_back(t.character);
-            if (seen.size() <= max_listed) names += (names.empty() ? "" : ", ") + name_of(t);
+            if (seen.size() > max_listed) continue;
+            if (is_shown(t.character)) append_utf8(shown, t.character);
+            codes += (codes.empty() ? "" : ", ") + codes_of(t);
         }
         if (seen.empty()) continue;
-        if (seen.size() > max_listed) names += ", and " + std::to_string(seen.size() - max_listed) + " more";
-        lines.push_back(f.heading + ": " + names);
+        if (seen.size() > max_listed) codes += ", and " + std::to_string(seen.size() - max_listed) + " more";
+        lines.push_back(f.heading + ": " + (shown.empty() ? "" : "\"" + shown + "\" ") + "(" + codes + ")");
     }
     return lines;
 }

@@ -52,8 +52,9 @@ constexpr int max_text_lines = 12;
 text_layout lay_out_text(std::string_view text, const btron_file* zen, const btron_file* han,
                          std::uint32_t glyph_count);
 
-// The characters with a fault, each once, one text per fault:
-// "not in JIS X 0208: 𠀋 U+2000B", "without a glyph: 亜 3021 U+4E9C".
+// The characters with a fault, each once, one text per fault: those that
+// can be shown in quotes, then the codes of all, the cell's first:
+// "not in JIS X 0208: \"한 \" (U+D55C, U+0020)", "without a glyph: \"亜\" (3021 U+4E9C)".
 std::vector<std::string> missing_character_lines(const text_layout& layout);
 
 }  // namespace mivo

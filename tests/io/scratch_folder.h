@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace mivo::test {
@@ -21,8 +22,10 @@ inline std::filesystem::path from_utf8(const std::string& text) {
 
 struct scratch_folder {
     std::filesystem::path path;
+    // A random suffix keeps two builds' test runs at once out of each other's folders.
     explicit scratch_folder(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / ("mivo-io-" + name)) {
+        : path(std::filesystem::temp_directory_path() /
+               ("mivo-io-" + name + "-" + std::to_string(std::random_device{}()))) {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

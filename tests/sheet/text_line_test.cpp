@@ -154,13 +154,17 @@ TEST(TextLine, MissingCountAndTheLinesThatNameThem) {
     const text_layout layout = lay_out_text("한亜唖한\t阿ｳ\xFF", &f.jis, &f.han, glyph_count);
     EXPECT_EQ(layout.missing, 7);
     EXPECT_EQ(missing_character_lines(layout),
-              (std::vector<std::string>{"not in JIS X 0208: 한 U+D55C, U+0009, U+FFFD",
-                                        "without a glyph: 唖 3022 U+5516, 阿 3024 U+963F, ｳ 2526 U+FF73"}));
+              (std::vector<std::string>{"not in JIS X 0208: \"한\" (U+D55C, U+0009, U+FFFD)",
+                                        "without a glyph: \"唖阿ｳ\" (3022 U+5516, 3024 U+963F, 2526 U+FF73)"}));
 
     const text_layout no_files = lay_out_text("亜ｱ", nullptr, nullptr, glyph_count);
     EXPECT_EQ(no_files.missing, 2);
     EXPECT_EQ(missing_character_lines(no_files),
-              (std::vector<std::string>{"no .zen file for: 亜 3021 U+4E9C", "no .han file for: ｱ 2522 U+FF71"}));
+              (std::vector<std::string>{R"(no .zen file for: "亜" (3021 U+4E9C))", R"(no .han file for: "ｱ" (2522 U+FF71))"}));
+
+    // Spaces and commas of the text stand inside the quotes.
+    EXPECT_EQ(missing_character_lines(lay_out_text("啊 A,.", &f.gb, nullptr, glyph_count)),
+              std::vector<std::string>{R"(not in GB2312: " A,." (U+0020, U+0041, U+002C, U+002E))"});
 
     // Past 20 characters the rest are counted.
     std::string hangul;
@@ -171,7 +175,7 @@ TEST(TextLine, MissingCountAndTheLinesThatNameThem) {
     }
     const std::vector<std::string> lines = missing_character_lines(lay_out_text(hangul, &f.jis, &f.han, glyph_count));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].ends_with("U+AC13, and 5 more")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("U+AC13, and 5 more)")) << lines[0];
 }
 
 }  // namespace

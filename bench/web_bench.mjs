@@ -109,6 +109,37 @@ for (let round = 0; round < 4; round++) {
   oneByOne.push(sequential);
   together.push(batch);
 }
+// The text preview: 200 characters typed into #preview-text to their
+// picture drawn (mivo-sheet --text in the preview's worker, the PNG
+// decoded), from Konatu's files, and from the Noto Serif CJK collection's
+// first face; medians of 10.
+async function previewMs(file) {
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => document.body.dataset.module === 'ready', null, { timeout: 60000 });
+  await page.setInputFiles('#font', file);
+  await page.waitForFunction(() => document.body.dataset.state === 'done' &&
+    performance.getEntriesByName('mivo: preview drawn').length > 0, null, { timeout: 120000 });
+  const times = [];
+  for (let i = 0; i < 11; i++) {
+    const text = '日本語の文章をBTRONで表示する。'.repeat(12).slice(i, i + 200);
+    times.push(await page.evaluate((value) => new Promise((resolve) => {
+      const area = document.querySelector('#preview-text');
+      const drawn = performance.getEntriesByName('mivo: preview drawn').length;
+      const start = performance.now();
+      area.value = value;
+      area.dispatchEvent(new Event('input'));
+      const wait = () => {
+        if (performance.getEntriesByName('mivo: preview drawn').length > drawn) resolve(performance.now() - start);
+        else requestAnimationFrame(wait);
+      };
+      wait();
+    }), text));
+  }
+  return median(times.slice(1));
+}
+const previewKonatu = await previewMs(fontPath);
+const previewNoto = fs.existsSync('/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc')
+  ? await previewMs('/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc') : null;
 const cores = await page.evaluate(() => navigator.hardwareConcurrency);
 await browser.close();
 fs.rmSync(dir, { recursive: true, force: true });
@@ -128,6 +159,9 @@ row(`Chromium: choosing the font to both sheets drawn, vs mivo + mivo-sheet (med
     pipelineMs, pageMs, 3);
 row(`Chromium: ${sixPaths.length} single-face fonts picked together, vs one after another (median of ${together.length}; ` +
     `${Math.min(8, cores)} workers)`, median(oneByOne), median(together), 0.6);
+console.log(`Text preview, 200 characters typed to drawn: ${previewKonatu.toFixed(1)} ms from Konatu` +
+            (previewNoto === null ? '' : `, ${previewNoto.toFixed(1)} ms from Noto Serif CJK Bold's first face`) +
+            ` (at most 100 ms: ${Math.max(previewKonatu, previewNoto || 0) <= 100 ? 'met' : 'MISSED'})`);
 console.log('\nThe page, stage by stage (ms after the file input\'s change, medians):');
 for (const [label, times] of stageTimes) console.log(`${median(times).toFixed(1).padStart(8)}  ${label}`);
 console.log(`mivo.html: ${html.length} bytes (${(html.length / 1048576).toFixed(2)} MiB; at most 3 MB: ` +

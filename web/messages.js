@@ -77,6 +77,12 @@ export const messages = {
     'explain.worker': 'The page ran out of memory or stopped. Reload the page and try fewer fonts at once.',
     'explain.subtable': 'mivo does not read this font\'s character map as it stands.',
     'about.summary': 'About mivo: its license, and the notices of the libraries in this page',
+    'preview.heading': 'Your text, as BTRON will draw it',
+    'preview.label': 'Type a text: it is drawn from the chosen font\'s BTRON files, as the BTRON system draws it.',
+    'preview.sample': 'BTRONで日本語を書きます。ひらがな、カタカナ、漢字、ＡＢＣ abc 123',
+    'preview.missing': '{missing} of {characters} characters cannot be drawn from these files (boxes).',
+    'preview.all': 'All {characters} characters can be drawn from these files.',
+    'preview.alt': 'the text drawn from {file}',
   },
   ja: {
     'page.title': 'mivo: TrueType フォントから BTRON のフォントファイルへ',
@@ -149,6 +155,12 @@ export const messages = {
     'explain.worker': 'ページのメモリーが足りなくなったか、処理が止まりました。ページを読み込み直し、一度に変換するフォントを減らしてください。',
     'explain.subtable': 'mivo はこのフォントの文字の表をそのままでは読みません。',
     'about.summary': 'mivo について: ライセンスと、このページに入っているライブラリーの告知',
+    'preview.heading': 'BTRON で表示される文字の見本',
+    'preview.label': '文字を入力してください。選んだフォントの BTRON 用のファイルから、BTRON のシステムと同じように描きます。',
+    'preview.sample': 'BTRONで日本語を書きます。ひらがな、カタカナ、漢字、ＡＢＣ abc 123',
+    'preview.missing': '{characters} 文字のうち {missing} 文字はこのファイルでは表示できません（四角で示しています）。',
+    'preview.all': '{characters} 文字すべてをこのファイルで表示できます。',
+    'preview.alt': '{file} で描いた文字',
   },
 };
 

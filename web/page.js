@@ -38,6 +38,10 @@ const page = {
 // A listing runs in a worker of its own, so that it never holds up or
 // replaces a conversion.
 page.listingPool = createPool(workerUrl, 1, { from: page.pool });
+// The text preview has a worker of its own too, so that it follows the
+// typing while a batch runs.
+page.previewPool = createPool(workerUrl, 1, { from: page.pool });
+page.preview = { busy: false, again: false, url: null, edited: false };
 
 const say = (key, params) => text(page.lang, key, params);
 
@@ -95,6 +99,7 @@ function applyLanguage(lang) {
   for (const element of document.querySelectorAll('[data-text]')) element.textContent = say(element.dataset.text);
   for (const box of document.querySelectorAll('#prep-options [data-label]')) box.textContent = ` ${say(box.dataset.label)}`;
   $('#results').dataset.empty = say('results.empty');
+  if (!page.preview.edited) $('#preview-text').value = say('preview.sample');
   for (const row of page.rows) renderRow(row);
   renderDetails({ sheets: false });
   updateProgress();
@@ -292,7 +297,9 @@ function takeResult(row, result) {
     row.files.unshift({ name: row.font.name, blob: row.font.file, size: row.font.file.size });
   }
   const copy = row.files.find((file) => file.name === result.converted);
-  row.converted = copy ? { name: copy.name, file: copy.blob } : null;
+  // A serial of its own, so that a worker reads it once for all its runs.
+  const serial = copy && copy.blob === row.font.file ? row.font.serial : ++page.serial;
+  row.converted = copy ? { name: copy.name, file: copy.blob, serial } : null;
   row.sheets = result.sheets.map(({ png, ...sheet }) => sheet);
   row.counts = result.runs.filter((run) => run.program === 'mivo-sheet').flatMap((run) => parseCounts(run.stdout));
   row.state = result.state;
@@ -489,6 +496,70 @@ function renderDetails({ sheets = true } = {}) {
   if (sheets) clearListing();
   renderListingButton();
   if (page.listingShown) showListingNote();
+  if (sheets) askPreview();
+  else renderPreviewNote();
+}
+
+// ---- the text preview
+
+function clearPreview() {
+  const image = $('#preview img');
+  if (page.preview.url) URL.revokeObjectURL(page.preview.url);
+  page.preview.url = null;
+  page.preview.shown = null;
+  image.removeAttribute('src');
+  image.hidden = true;
+  $('#preview').dataset.missing = '0';
+  $('#preview-note').textContent = '';
+}
+
+function renderPreviewNote() {
+  const shown = page.preview.shown;
+  if (!shown) return;
+  $('#preview img').alt = say('preview.alt', { file: shown.file });
+  $('#preview-note').textContent = shown.missing > 0
+    ? say('preview.missing', { missing: shown.missing, characters: shown.characters })
+    : say('preview.all', { characters: shown.characters });
+}
+
+// Draws the text of #preview-text from the chosen face's files, by
+// mivo-sheet --text in the preview's worker; while one is drawn, the next
+// waits, and only the text last typed is drawn after it.
+async function askPreview() {
+  const row = page.selected;
+  if (!row || !row.converted || !hasBtronFiles(row)) {
+    clearPreview();
+    return;
+  }
+  if (page.preview.busy) {
+    page.preview.again = true;
+    return;
+  }
+  page.preview.busy = true;
+  page.preview.again = false;
+  const text = $('#preview-text').value;
+  const btron = row.files.filter((file) => /\.(zen|han)$/.test(file.name)).map(({ name, blob }) => ({ name, blob }));
+  mark('preview asked');
+  let answer = null;
+  try {
+    answer = await page.previewPool.ask({ type: 'text', font: row.converted, btron, text });
+  } catch {
+    // a batch replaced the face, or the worker failed: the next ask draws again
+  }
+  page.preview.busy = false;
+  if (answer && row === page.selected && answer.png) {
+    const image = $('#preview img');
+    if (page.preview.url) URL.revokeObjectURL(page.preview.url);
+    page.preview.url = URL.createObjectURL(new Blob([answer.png], { type: 'image/png' }));
+    image.src = page.preview.url;
+    image.hidden = false;
+    await image.decode().catch(() => {});
+    page.preview.shown = { file: row.converted.name, missing: answer.missing, characters: answer.characters };
+    $('#preview').dataset.missing = String(answer.missing);
+    renderPreviewNote();
+    mark('preview drawn');
+  }
+  if (page.preview.again || row !== page.selected) askPreview();
 }
 
 // ---- the listing
@@ -633,6 +704,10 @@ $('#lang').addEventListener('change', () => {
     // a browser that keeps nothing for a file:// page: the choice lasts as long as the page
   }
   applyLanguage(lang);
+});
+$('#preview-text').addEventListener('input', () => {
+  page.preview.edited = true;
+  askPreview();
 });
 $('#font').addEventListener('change', () => takeFiles($('#font').files));
 $('#mode').addEventListener('change', startBatch);

@@ -166,6 +166,23 @@ export function groupFiles(offered, converted) {
   return { btron, pictures, other };
 }
 
+// A text drawn as a BTRON system draws it from a conversion's files, by
+// `mivo-sheet FONT --text TEXT`: the run, FONT.text.png, and how many of its
+// characters the files cannot draw, as mivo-sheet counts them
+// ("* F.text.png: JIS X 0208, 14 characters, 1 missing, 1 line, 276 x 48 px").
+export function drawText(run, font, btronFiles, text) {
+  const files = { [font.name]: font.bytes };
+  for (const file of btronFiles) files[file.name] = file.bytes;
+  const args = [font.name, '--text', text];
+  const result = run('mivo-sheet', args, files);
+  const name = `${font.name.replace(/\.[^.]*$/, '')}.text.png`;
+  const counts = new RegExp(`^\\* ${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}: .*, (\\d+) characters?, (\\d+) missing, `, 'm')
+    .exec(result.stdout);
+  return { run: { program: 'mivo-sheet', args, status: result.status, stdout: result.stdout, stderr: result.stderr },
+           name, png: result.files[name] || null, characters: counts ? Number(counts[1]) : 0,
+           missing: counts ? Number(counts[2]) : null };
+}
+
 // The -d listing of the font that was converted (mivo lists single fonts
 // only, so a collection's is its copy's); its stdout, when `onStdout` is
 // given, in chunks of bytes as written.

@@ -2,7 +2,7 @@
 // Each message is one request, and the page sends the next only when this
 // one has answered; it replaces the worker to cancel one.
 import { createMivo } from './mivo.mjs';
-import { convertFace, layoutOf, listFaces, listFont, listingHeadBytes } from './route.js';
+import { convertFace, drawText, layoutOf, listFaces, listFont, listingHeadBytes } from './route.js';
 import { makeZip } from './zip_writer.js';
 
 let mivo = null;
@@ -109,6 +109,12 @@ async function answer(request) {
     const sink = listingSink(request.id);
     const { stdoutBytes, stderrBytes, ...result } = listFont(mivo.run, font, sink.put);
     self.postMessage({ type: 'listing', id: request.id, result: { ...result, ...sink.end() }, memory: mivo.memoryBytes() });
+  } else if (request.type === 'text') {
+    const font = await fontOf(request.font);
+    const btron = await Promise.all(request.btron.map(async ({ name, blob }) => ({
+      name, bytes: new Uint8Array(await blob.arrayBuffer()) })));
+    const drawn = drawText(mivo.run, font, btron, request.text);
+    self.postMessage({ type: 'text', id: request.id, ...drawn }, drawn.png ? [drawn.png.buffer] : []);
   } else if (request.type === 'zip') {
     const members = await Promise.all(request.members.map(async (member) => ({
       path: member.path, bytes: new Uint8Array(await member.blob.arrayBuffer()) })));

@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { messages } from '../../web/messages.js';
 import { inputFiles, launchBrowser, nativePipeline, openTab, tally } from './browser.mjs';
-import { bigCollectionPath, fontAt, realFonts, root, sampleFont, samePixels, webDir } from './support.mjs';
+import { bigCollectionPath, fontAt, realFonts, root, runNative, sampleFont, samePixels, webDir } from './support.mjs';
 
 const { unzipSync } = createRequire(path.join(root, 'web/package.json'))('fflate');
 
@@ -266,5 +266,98 @@ describe('Japanese and English', () => {
     await page.selectOption('#zoom', 'fit');
     assert.deepEqual(desktop.pageErrors, []);
     assert.deepEqual(desktop.requests.blocked, []);
+  });
+});
+
+// The preview the native programs draw for `text` from the face's files:
+// mivo-sheet CONVERTED --text TEXT beside the pipeline's .zen and .han.
+function nativePreview(font, mode, direct, text) {
+  const files = nativePipeline(font, 0, mode, false, direct);
+  const converted = Object.keys(files).find((name) => /\.(ttf|otf)$/.test(name));
+  const given = Object.fromEntries(Object.entries(files).filter(([name]) => name === converted || /\.(zen|han)$/.test(name)));
+  const run = runNative('mivo-sheet', [converted, '--text', text], given);
+  const name = `${converted.replace(/\.[^.]*$/, '')}.text.png`;
+  return { png: run.files[name], missing: Number(/, (\d+) missing, /.exec(run.stdout)[1]) };
+}
+
+async function previewShown(page) {
+  return page.evaluate(async () => {
+    const image = document.querySelector('#preview img');
+    if (image.hidden || !image.src) return null;
+    return { missing: document.querySelector('#preview').dataset.missing,
+             png: [...new Uint8Array(await (await fetch(image.src)).arrayBuffer())] };
+  });
+}
+
+// Types `text` into #preview-text and waits for its preview.
+async function typePreview(page, text) {
+  const before = await page.evaluate(() => performance.getEntriesByName('mivo: preview drawn').length);
+  await page.fill('#preview-text', text);
+  await page.waitForFunction((n) => performance.getEntriesByName('mivo: preview drawn').length > n &&
+    !document.querySelector('#preview img').hidden, before);
+  // The last text typed is the one drawn.
+  await page.waitForTimeout(300);
+}
+
+describe('the text preview', () => {
+  test('the sample line, then typed text, drawn with mivo-sheet --text\'s bytes; characters the files lack counted', async () => {
+    const { page, pickMany, setMode } = desktop;
+    await setMode('jis');
+    await page.evaluate(() => localStorage.clear());
+    await desktop.load();
+    assert.equal(await pickMany([sampleFont()]), 'done');
+    await page.waitForFunction(() => !document.querySelector('#preview img').hidden);
+    const sample = await page.inputValue('textarea#preview-text');
+    assert.equal(sample, messages.en['preview.sample']);
+    const cases = [
+      [sample, sampleFont(), 'jis', true],
+      ['BTRONで日本語 한\n０１２ ｱｲｳ', sampleFont(), 'jis', true],
+      ['', sampleFont(), 'jis', true],
+    ];
+    for (const [text, font, mode, direct] of cases) {
+      if (text !== sample) await typePreview(page, text);
+      const shown = await previewShown(page);
+      const expected = nativePreview(font, mode, direct, text);
+      assert.ok(Buffer.from(shown.png).equals(Buffer.from(expected.png)), JSON.stringify(text));
+      assert.equal(shown.missing, String(expected.missing), JSON.stringify(text));
+    }
+    await typePreview(page, 'BTRONで日本語 한');
+    assert.equal(await page.getAttribute('#preview', 'data-missing'), '1');
+    assert.match(await page.textContent('#preview-note'), /^1 of 11 characters cannot be drawn from these files/);
+    await screenshot(desktop, 'page-preview');
+  });
+
+  test('a copy in another mode: ipag-bt in GB2312, ASCII in boxes', async () => {
+    if (!ipag) return;
+    const { page, pickMany, setMode } = desktop;
+    await setMode('gb');
+    assert.equal(await pickMany([ipag]), 'done');
+    await page.waitForFunction(() => !document.querySelector('#preview img').hidden);
+    const text = '中文 abc';
+    await typePreview(page, text);
+    const shown = await previewShown(page);
+    const expected = nativePreview(ipag, 'gb', false, text);
+    assert.ok(Buffer.from(shown.png).equals(Buffer.from(expected.png)));
+    assert.equal(shown.missing, String(expected.missing));
+    assert.ok(expected.missing >= 3);
+    await setMode('jis');
+  });
+
+  test('in Japanese on a phone', async () => {
+    const tab = await openTab(browser, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true,
+                                         hasTouch: true, locale: 'ja-JP' });
+    const { page, pickMany } = tab;
+    assert.equal(await pickMany([sampleFont()]), 'done');
+    await page.waitForFunction(() => !document.querySelector('#preview img').hidden);
+    assert.equal(await page.inputValue('textarea#preview-text'), messages.ja['preview.sample']);
+    await typePreview(page, 'BTRONで日本語 한');
+    assert.match(await page.textContent('#preview-note'), /^11 文字のうち 1 文字はこのファイルでは表示できません/);
+    const box = await page.locator('#preview img').boundingBox();
+    assert.ok(box.x >= 0 && box.x + box.width <= 390, JSON.stringify(box));
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 390);
+    await page.locator('#preview-section').scrollIntoViewIfNeeded();
+    await screenshot(tab, 'page-phone-preview-ja');
+    assert.deepEqual(tab.pageErrors, []);
+    await tab.context.close();
   });
 });

@@ -74,7 +74,7 @@ std::vector<advice_case> advice_cases() {
          255},
         {"collection, -d", "c.ttc", two_font_collection(), {"c.ttc", "-d"}, "* \"c.ttc\"\n# cannot read name table\n",
          "mivo: \"c.ttc\" is a collection of 2 fonts, and mivo reads single fonts only: mivo-prep c.ttc writes a "
-         "copy of each, c-0-bt.ttf to c-1-bt.ttf, which mivo converts (mivo c-0-bt.ttf)\n",
+         "copy of each, c-0-bt.ttf to c-1-bt.ttf, which mivo converts (mivo c-0-bt.ttf -d)\n",
          255},
         {"no such file", "", {}, {"none.ttf"}, "* \"none.ttf\"\n# file open error(read)\n",
          "mivo: cannot read \"none.ttf\": No such file or directory\n", 255},

@@ -39,12 +39,12 @@ std::string cannot_open(const std::string& file, int error) {
     return cannot("read", file, 0) + ": not a file (a FIFO, a socket or a device)";
 }
 
-bool is_mode_option(const std::string& option) { return option == "-gb" || option == "-ksc"; }
+bool is_option(const std::string& text) { return text == "-d" || text == "-gb" || text == "-ksc"; }
 
-// mivo's next command on the copy, with the mode that was asked for.
+// mivo's next command on the copy, with the option that was asked for.
 std::string mivo_command(const std::string& copy, const std::string& option) {
     std::string command = "mivo " + command_word(copy);
-    if (is_mode_option(option)) command += " " + option;
+    if (is_option(option)) command += " " + option;
     return command;
 }
 
@@ -132,7 +132,7 @@ std::string fault_advice(const run_fault& fault, const advice_context& context) 
     case run_fault_kind::cannot_open: {
         std::string text = cannot_open(context.font_path, fault.error);
         // "mivo -gb font.ttf": the font comes first.
-        if (fault.error == ENOENT && (context.font_path == "-d" || is_mode_option(context.font_path))) {
+        if (fault.error == ENOENT && is_option(context.font_path)) {
             const std::string font = context.option.empty() ? "FONT" : command_word(context.option);
             text += "; the font comes first: mivo " + font + " " + context.font_path;
         }

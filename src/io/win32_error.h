@@ -1,5 +1,6 @@
 // Windows' error codes as the errno values that the rest of the suite
-// carries (see system_error.h). Only the Windows files include this.
+// carries (see system_error.h); 0, no reason, for a code that none of
+// them names (a device such as CON). Only the Windows files include this.
 #pragma once
 
 #include <windows.h>
@@ -34,7 +35,7 @@ inline int errno_from_win32(DWORD code) {
     case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
     case ERROR_NOT_SAME_DEVICE: return EXDEV;
     case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
-    default: return EIO;
+    default: return 0;  // no errno value names it: no reason rather than a wrong one
     }
 }
 

@@ -224,9 +224,10 @@ void draw_text_file(glyph_source& font, const std::string& font_path, const file
     bool refused = false;
     for (const std::string& path : btron_paths) {
         btron_file file;
+        errno = 0;
         const btron_file_error error = read_btron_file(path, file);
         if (error != btron_file_error::none) {
-            refuse(path, error, file, report);
+            refuse(path, error, errno, file, report);
             refused = true;
             continue;
         }

@@ -66,7 +66,8 @@ std::vector<program_case> program_cases() {
     return {
         {"mivo", MIVO_EXE, {"INPUT"}, 255, open_error, no_header},
         {"mivo -d", MIVO_EXE, {"INPUT", "-d"}, 255, open_error, no_header},
-        {"mivo-prep", MIVO_PREP_EXE, {"INPUT"}, 1, open_error, "* \"INPUT\"\n# \"INPUT\": file read error"},
+        {"mivo-prep", MIVO_PREP_EXE, {"INPUT"}, 1, "* \"INPUT\"\n# file open error(read)",
+         "* \"INPUT\"\n# \"INPUT\": file read error"},
         {"mivo-sheet, the font", MIVO_SHEET_EXE, {"INPUT", "sample.zen"}, 1, sheet_open_error, sheet_open_error},
         {"mivo-sheet, a BTRON file", MIVO_SHEET_EXE, {"sample.ttf", "INPUT"}, 1, sheet_open_error,
          sheet_open_error},

@@ -1,7 +1,5 @@
 #include "driver/conversion_run.h"
 
-#include <cstdio>
-
 #include "btron/code_map.h"
 #include "btron/font_header.h"
 #include "btron/font_writer.h"
@@ -9,36 +7,41 @@
 namespace mivo {
 namespace {
 
-// Writes one output file; false when it was not written.
-bool write_output(const std::string& file_name, const btronfontheader& header, const btroncmaptable& block,
-                  std::uint32_t size, const file_identity& font) {
+// Writes one output file; its fault, if any, goes to `faults`.
+void write_output(const std::string& file_name, const btronfontheader& header, const btroncmaptable& block,
+                  std::uint32_t size, const file_identity& font, std::vector<run_fault>& faults) {
     if (is_same_file(file_name, font)) {
-        std::printf("# \"%s\": output would replace the font being read\n", file_name.c_str());
-        return false;
+        faults.push_back(fault_of(run_fault_kind::would_replace, 0, file_name));
+        return;
     }
-    return write_fontfile(file_name, header, block, size) == 0;
+    const write_outcome outcome = write_fontfile(file_name, header, block, size);
+    switch (outcome.fault) {
+    case write_fault::none: break;
+    case write_fault::not_created: faults.push_back(fault_of(run_fault_kind::not_created, outcome.error, file_name)); break;
+    case write_fault::not_written: faults.push_back(fault_of(run_fault_kind::not_written, outcome.error, file_name)); break;
+    }
 }
 
 }  // namespace
 
-int conversion_run(const std::string& font_path, const conv_mode& mode, const cmap_subtable& subtable,
-                   const encoding_record& record, bytes name_table, const file_identity& font) {
+std::vector<run_fault> conversion_run(const std::string& font_path, const conv_mode& mode,
+                                      const cmap_subtable& subtable, const encoding_record& record,
+                                      bytes name_table, const file_identity& font) {
     btroncmaptable zen, han;
     std::uint32_t zen_size = 0, han_size = 0;
     if (make_btroncmaptable(mode.zen_start, mode.zen_end, &zen, &zen_size, mode.han_start, mode.han_end, &han,
                             &han_size, subtable, record, mode.code_set, mode.row_width) < 0) {
-        std::printf("# failed to convert cmap table\n");
-        return 255;
+        return {fault_of(run_fault_kind::not_converted)};
     }
     btronfontheader zen_header, han_header;
     make_fontheader(zen_header, mode.zen_start, mode.zen_end, width_full, name_table);
     make_fontheader(han_header, mode.han_start, mode.han_end, width_half, name_table);
 
     const std::string base = base_name(font_path);
-    bool all_written = true;
-    if (mode.code_set == 0x0208) all_written &= write_output(base + ".han", han_header, han, han_size, font);
-    all_written &= write_output(base + ".zen", zen_header, zen, zen_size, font);
-    return all_written ? 0 : 255;
+    std::vector<run_fault> faults;
+    if (mode.code_set == 0x0208) write_output(base + ".han", han_header, han, han_size, font, faults);
+    write_output(base + ".zen", zen_header, zen, zen_size, font, faults);
+    return faults;
 }
 
 }  // namespace mivo

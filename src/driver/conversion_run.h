@@ -3,15 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "btron/code_layout.h"
+#include "driver/run_fault.h"
 #include "io/output_file.h"
 #include "ttf/cmap.h"
 
 namespace mivo {
 
-// 255 when the blocks cannot be built or any output file fails; else 0.
-int conversion_run(const std::string& font_path, const conv_mode& mode, const cmap_subtable& subtable,
-                   const encoding_record& record, bytes name_table, const file_identity& font);
+// The faults of the run, in order: the blocks not built, or each output
+// file that failed (the others are still written). Empty on success.
+std::vector<run_fault> conversion_run(const std::string& font_path, const conv_mode& mode,
+                                      const cmap_subtable& subtable, const encoding_record& record,
+                                      bytes name_table, const file_identity& font);
 
 }  // namespace mivo

@@ -1,13 +1,17 @@
 #include "driver/run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "driver/advice.h"
 #include "driver/conversion_run.h"
 #include "info/listing_run.h"
 #include "io/input_file.h"
+#include "mivo_version.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"
 
@@ -31,20 +35,74 @@ void print_usage() {
     }
 }
 
-// Converts the subtable mivo takes, after its format line; 255 on a
-// refusal.
-int select_and_convert(const std::string& font_path, const conv_mode& mode, bytes name, bytes cmap,
-                       const file_identity& font) {
-    const converted_subtable chosen = select_converted_subtable(cmap);
-    if (chosen.format < 0) {
-        std::printf("# bad cmap table\n");
-        return 255;
+// `mivo --help` and `mivo --version`, asked of the suite when no file of
+// that name exists; false for any other argument.
+bool answer_question(const char* argument) {
+    const bool help = std::strcmp(argument, "--help") == 0;
+    if (!help && std::strcmp(argument, "--version") != 0) return false;
+    errno = 0;
+    if (open_input_stream(argument) || errno != ENOENT) return false;
+    if (help) {
+        print_usage();
+        std::printf("mivo %s, with mivo-prep (a copy of any font that mivo converts) and mivo-sheet (a picture "
+                    "of a BTRON font file): see mivo-prep --help and mivo-sheet --help\n",
+                    MIVO_VERSION);
+    } else {
+        std::printf("mivo %s\n", MIVO_VERSION);
     }
+    return true;
+}
+
+// mivo's own line for a fault, on standard output.
+void print_fault_line(const run_fault& fault) {
+    const char* file = fault.file.c_str();
+    switch (fault.kind) {
+    case run_fault_kind::cannot_open: std::printf("# file open error(read)\n"); break;
+    case run_fault_kind::no_header: std::printf("# cannot read TrueType header\n"); break;
+    case run_fault_kind::no_name: std::printf("# cannot read name table\n"); break;
+    case run_fault_kind::no_cmap: std::printf("# cannot read cmap table\n"); break;
+    case run_fault_kind::bad_cmap: std::printf("# bad cmap table\n"); break;
+    case run_fault_kind::subtable_refused:
+        std::printf("# cannot convert this TTF file (PlatformId: %d, PlatformSpecificId: %d)\n", fault.platform,
+                    fault.encoding);
+        break;
+    case run_fault_kind::not_converted: std::printf("# failed to convert cmap table\n"); break;
+    case run_fault_kind::not_created: std::printf("# \"%s\": file open error(write)\n", file); break;
+    case run_fault_kind::not_written: std::printf("# \"%s\": file write error\n", file); break;
+    case run_fault_kind::would_replace: std::printf("# \"%s\": output would replace the font being read\n", file); break;
+    }
+}
+
+bool is_font_fault(run_fault_kind kind) {
+    return kind == run_fault_kind::no_header || kind == run_fault_kind::no_name || kind == run_fault_kind::no_cmap ||
+           kind == run_fault_kind::bad_cmap || kind == run_fault_kind::subtable_refused;
+}
+
+// Prints each fault's line and its advice; 255 when there was any.
+int report(const std::vector<run_fault>& faults, advice_context context, std::FILE* font) {
+    std::optional<copy_outlook> outlook;
+    for (const run_fault& fault : faults) {
+        print_fault_line(fault);
+        if (font != nullptr && is_font_fault(fault.kind) && fault.error == 0) {
+            outlook = foresee_copies(font, context.font_path);
+            context.outlook = &*outlook;
+        }
+        print_advice(fault_advice(fault, context));
+    }
+    return faults.empty() ? 0 : 255;
+}
+
+// Converts the subtable mivo takes, after its format line.
+std::vector<run_fault> select_and_convert(const std::string& font_path, const conv_mode& mode, bytes name,
+                                          bytes cmap, const file_identity& font) {
+    const converted_subtable chosen = select_converted_subtable(cmap);
+    if (chosen.format < 0) return {fault_of(run_fault_kind::bad_cmap)};
     std::printf("* cmap format %d\n", chosen.format);
     if (!chosen.convertible) {
-        std::printf("# cannot convert this TTF file (PlatformId: %d, PlatformSpecificId: %d)\n",
-                    platform_id(chosen.record), encoding_id(chosen.record));
-        return 255;
+        run_fault refused = fault_of(run_fault_kind::subtable_refused);
+        refused.platform = platform_id(chosen.record);
+        refused.encoding = encoding_id(chosen.record);
+        return {refused};
     }
     return conversion_run(font_path, mode, chosen.view, chosen.record, name, font);
 }
@@ -52,34 +110,29 @@ int select_and_convert(const std::string& font_path, const conv_mode& mode, byte
 }  // namespace
 
 int mivo_main(int argc, const char* const* argv) {
+    if (argc == 2 && answer_question(argv[1])) return 0;
     if (argc != 2 && argc != 3) {
         print_usage();
         return 255;
     }
     const std::string font_path = argv[1];
+    advice_context context{font_path, argc == 3 ? argv[2] : "", nullptr};
     std::printf("* \"%s\"\n", font_path.c_str());
 
+    errno = 0;
     const file_handle font(open_input_stream(font_path));
-    if (!font) {
-        std::printf("# file open error(read)\n");
-        return 255;
-    }
+    if (!font) return report({fault_of(run_fault_kind::cannot_open, errno)}, context, nullptr);
+    auto fail = [&](run_fault_kind kind) { return report({fault_of(kind, errno)}, context, font.get()); };
     offset_table header;
+    errno = 0;
     const table_image directory = read_table_directory(font.get(), header);
-    if (directory.empty()) {
-        std::printf("# cannot read TrueType header\n");
-        return 255;
-    }
+    if (directory.empty()) return fail(run_fault_kind::no_header);
+    errno = 0;
     const table_image name = load_table(font.get(), directory, num_tables(header), tag_name, nullptr);
-    if (name.empty()) {
-        std::printf("# cannot read name table\n");
-        return 255;
-    }
+    if (name.empty()) return fail(run_fault_kind::no_name);
+    errno = 0;
     const table_image cmap = load_table(font.get(), directory, num_tables(header), tag_cmap, nullptr);
-    if (cmap.empty()) {
-        std::printf("# cannot read cmap table\n");
-        return 255;
-    }
+    if (cmap.empty()) return fail(run_fault_kind::no_cmap);
 
     conv_mode mode = jis_mode;
     if (argc == 3) {
@@ -91,9 +144,12 @@ int mivo_main(int argc, const char* const* argv) {
         } else if (std::strcmp(option, "-gb") == 0) {
             mode = gb2312_mode;
             std::printf("* GB2312 mode\n");
+        } else {
+            print_advice(unknown_option_advice(option));
         }
     }
-    return select_and_convert(font_path, mode, name, cmap, identity_of_stream(font.get()));
+    return report(select_and_convert(font_path, mode, name, cmap, identity_of_stream(font.get())), context,
+                  font.get());
 }
 
 }  // namespace mivo

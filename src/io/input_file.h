@@ -1,5 +1,8 @@
 // Opening and reading input files. Every program reads its files through
-// these, so that no part asks which platform it runs on.
+// these, so that no part asks which platform it runs on. A call that
+// fails leaves the system's reason in errno (system_error.h), EISDIR for
+// a folder where a file is wanted; errno is left alone when no call
+// failed (a short file, a FIFO).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,10 @@ file_handle open_input_stream(const std::string& path);
 // The size of the regular file behind `stream`; -1 when it is not a
 // regular file or its size cannot be told.
 long long regular_file_size(std::FILE* stream);
+
+// Reads exactly `into.size()` bytes at the stream's position, moving it
+// on; false on an error or a short read.
+bool read_stream(std::FILE* stream, std::span<std::uint8_t> into);
 
 // Reads exactly `into.size()` bytes at `offset`, leaving the stream's
 // position alone; false on an error or a short read.

@@ -13,6 +13,11 @@ file_identity identity_of(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
 }
 
+// A folder's reason, where only a regular file is read.
+void note_not_regular(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) errno = EISDIR;
+}
+
 // Non-blocking, so that a FIFO given by mistake is refused, not waited on.
 int open_without_waiting(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
 
@@ -38,8 +43,15 @@ file_handle open_input_stream(const std::string& path) {
 
 long long regular_file_size(std::FILE* stream) {
     struct stat st {};
-    if (::fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (::fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) {
+        note_not_regular(st);
+        return -1;
+    }
     return static_cast<long long>(st.st_size);
+}
+
+bool read_stream(std::FILE* stream, std::span<std::uint8_t> into) {
+    return std::fread(into.data(), 1, into.size(), stream) == into.size();
 }
 
 bool read_stream_at(std::FILE* stream, std::uint64_t offset, std::span<std::uint8_t> into) {
@@ -79,6 +91,7 @@ bool identify_regular_file(const std::string& path, file_identity& id) {
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     if (regular) id = identity_of(st);
+    if (!regular) note_not_regular(st);
     return regular;
 }
 
@@ -91,6 +104,7 @@ bool read_regular_file(const std::string& path, std::size_t limit, std::vector<s
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        note_not_regular(st);
         return false;
     }
     data.resize(limit);
@@ -106,7 +120,9 @@ bool read_regular_file(const std::string& path, std::size_t limit, std::vector<s
         }
         got += static_cast<std::size_t>(n);
     }
+    const int error = errno;
     ::close(fd);
+    errno = error;
     data.resize(got);
     file_size = static_cast<std::uint64_t>(st.st_size);
     return !failed;

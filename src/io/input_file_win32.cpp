@@ -7,6 +7,7 @@
 
 #include "io/input_file.h"
 #include "io/wide_path.h"
+#include "io/win32_error.h"
 
 namespace mivo {
 namespace {
@@ -59,6 +60,22 @@ bool describe_regular(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
     return describe(handle, info) && !is_folder(info);
 }
 
+// The reason why `handle` gave no regular file, in errno: the open's
+// own, or EISDIR for a folder.
+void note_not_regular(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info) {
+    if (handle == INVALID_HANDLE_VALUE) {
+        set_errno_from_win32();
+    } else if (is_folder(info)) {
+        errno = EISDIR;
+    }
+}
+
+// The NUL stream that stands in for a folder (open_input_stream refuses
+// every other device): reading it fails as reading a folder does on POSIX.
+void note_folder_stand_in(std::FILE* stream) {
+    if (GetFileType(handle_of(stream)) == FILE_TYPE_CHAR) errno = EISDIR;
+}
+
 }  // namespace
 
 file_handle open_input_stream(const std::string& path) {
@@ -67,7 +84,10 @@ file_handle open_input_stream(const std::string& path) {
     // a console or a device is refused before a byte is waited for.
     query_handle file(open_shared(path, GENERIC_READ));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!describe(file.handle, info)) return nullptr;
+    if (!describe(file.handle, info)) {
+        if (file.handle == INVALID_HANDLE_VALUE) set_errno_from_win32();
+        return nullptr;
+    }
     if (is_folder(info)) return file_handle(_wfopen(L"NUL", L"rb"));
     const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(file.handle), _O_RDONLY | _O_BINARY);
     if (descriptor < 0) return nullptr;
@@ -79,8 +99,17 @@ file_handle open_input_stream(const std::string& path) {
 
 long long regular_file_size(std::FILE* stream) {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!describe_regular(handle_of(stream), info)) return -1;
+    if (!describe_regular(handle_of(stream), info)) {
+        note_folder_stand_in(stream);
+        return -1;
+    }
     return static_cast<long long>(size_of(info));
+}
+
+bool read_stream(std::FILE* stream, std::span<std::uint8_t> into) {
+    const bool read = std::fread(into.data(), 1, into.size(), stream) == into.size();
+    if (!read) note_folder_stand_in(stream);
+    return read;
 }
 
 // Through the stream itself, then back to where it was: the stream's
@@ -91,6 +120,7 @@ bool read_stream_at(std::FILE* stream, std::uint64_t offset, std::span<std::uint
     bool read = _fseeki64(stream, static_cast<long long>(offset), SEEK_SET) == 0 &&
                 std::fread(into.data(), 1, into.size(), stream) == into.size();
     read = _fseeki64(stream, position, SEEK_SET) == 0 && read;
+    if (!read) note_folder_stand_in(stream);
     return read;
 }
 
@@ -119,7 +149,10 @@ bool identify_regular_file(const std::string& path, file_identity& id) {
     id = {};
     const query_handle file(open_shared(path, 0));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!describe_regular(file.handle, info)) return false;
+    if (!describe_regular(file.handle, info)) {
+        note_not_regular(file.handle, info);
+        return false;
+    }
     id = identity_of(info);
     return true;
 }
@@ -130,7 +163,10 @@ bool read_regular_file(const std::string& path, std::size_t limit, std::vector<s
     file_size = 0;
     const query_handle file(open_shared(path, GENERIC_READ));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!describe_regular(file.handle, info)) return false;
+    if (!describe_regular(file.handle, info)) {
+        note_not_regular(file.handle, info);
+        return false;
+    }
     data.resize(limit);
     std::size_t got = 0;
     bool failed = false;
@@ -139,6 +175,7 @@ bool read_regular_file(const std::string& path, std::size_t limit, std::vector<s
         const DWORD ask = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
         DWORD n = 0;
         if (ReadFile(file.handle, data.data() + got, ask, &n, nullptr) == 0) {
+            set_errno_from_win32();
             failed = true;
             break;
         }

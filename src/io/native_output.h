@@ -1,5 +1,6 @@
 // What each platform's file provides for output files: the few calls
 // that differ. output_file.cpp builds the safe write on top of them.
+// A call that fails leaves its reason in errno (system_error.h).
 #pragma once
 
 #include <cstddef>

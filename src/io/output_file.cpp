@@ -1,5 +1,7 @@
 #include "io/output_file.h"
 
+#include <cerrno>
+
 #include "io/native_output.h"
 
 namespace mivo {
@@ -11,21 +13,28 @@ bool open_output_file(const std::string& target, output_file& out) {
     std::string temp_path;
     native_file file = no_native_file;
     bool permissions_set = false;
-    if (!create_temporary_beside(target, temp_path, file, permissions_set)) return false;
+    errno = 0;
+    if (!create_temporary_beside(target, temp_path, file, permissions_set)) {
+        out.error = errno;
+        return false;
+    }
     out.target = target;
     out.temp_path = temp_path;
     out.file = file;
     out.append_at = 0;
     out.failed = !permissions_set;
+    out.error = permissions_set ? 0 : errno;
     return true;
 }
 
 bool write_output_at(output_file& out, std::uint64_t offset, const void* data, std::size_t size) {
     const auto* at = static_cast<const std::uint8_t*>(data);
     while (!out.failed && size > 0) {
+        errno = 0;
         const long long written = out.file == no_native_file ? -1 : write_native_at(out.file, offset, at, size);
         if (written <= 0) {
             out.failed = true;
+            out.error = written == 0 || errno == 0 ? ENOSPC : errno;  // nothing written: no room
             break;
         }
         at += written;
@@ -44,15 +53,30 @@ bool write_output(output_file& out, const void* data, std::size_t size) {
 }
 
 commit_result commit_output_file(output_file& out) {
-    bool written = !out.failed && out.file != no_native_file && flush_native(out.file);
-    if (out.file != no_native_file) written = close_native(out.file) && written;
+    bool written = !out.failed && out.file != no_native_file;
+    errno = 0;
+    if (written && !flush_native(out.file)) {
+        written = false;
+        out.error = errno;
+    }
+    errno = 0;
+    if (out.file != no_native_file && !close_native(out.file) && written) {
+        written = false;
+        out.error = errno;
+    }
     out.file = no_native_file;
+    // The reason is kept: discarding does not clear it.
+    const int error = out.error;
     if (!written) {
         discard_output_file(out);
+        out.error = error;
         return commit_result::write_failed;
     }
+    errno = 0;
     if (!replace_with(out.temp_path, out.target)) {
+        const int rename_error = errno;
         discard_output_file(out);
+        out.error = rename_error;
         return commit_result::rename_failed;
     }
     out.temp_path.clear();

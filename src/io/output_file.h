@@ -28,6 +28,7 @@ struct output_file {
     native_file file = no_native_file;
     std::uint64_t append_at = 0;  // where write_output appends
     bool failed = false;          // a write failed: the file will not be committed
+    int error = 0;                // why the first failure failed (system_error.h), 0 if untold
 
     output_file() = default;
     output_file(const output_file&) = delete;
@@ -36,7 +37,8 @@ struct output_file {
 };
 
 // Creates the temporary file for `target`, with the permission bits the
-// target has (or a new file would get). False when it cannot be created.
+// target has (or a new file would get). False when it cannot be created,
+// with the reason in `out.error`.
 bool open_output_file(const std::string& target, output_file& out);
 
 // Appends `size` bytes; a failure is remembered in `out.failed`.
@@ -53,7 +55,8 @@ enum class commit_result {
 };
 
 // Flushes and closes the temporary file and moves it over the target. On
-// any failure the temporary file is removed and the target is untouched.
+// any failure the temporary file is removed, the target is untouched and
+// `out.error` holds the reason.
 commit_result commit_output_file(output_file& out);
 
 // Removes the temporary file without touching the target.

@@ -4,6 +4,7 @@
 
 #include "io/native_output.h"
 #include "io/wide_path.h"
+#include "io/win32_error.h"
 
 namespace mivo {
 namespace {
@@ -39,8 +40,12 @@ bool create_temporary_beside(const std::string& target, std::string& temp_path, 
             return true;
         }
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            errno = errno_from_win32(error);
+            return false;
+        }
     }
+    errno = EEXIST;
     return false;
 }
 
@@ -50,13 +55,24 @@ long long write_native_at(native_file file, std::uint64_t offset, const std::uin
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     const DWORD ask = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (WriteFile(handle_of(file), data, ask, &written, &at) == 0) return -1;
+    if (WriteFile(handle_of(file), data, ask, &written, &at) == 0) {
+        set_errno_from_win32();
+        return -1;
+    }
     return written;
 }
 
-bool flush_native(native_file file) { return FlushFileBuffers(handle_of(file)) != 0; }
+bool flush_native(native_file file) {
+    if (FlushFileBuffers(handle_of(file)) != 0) return true;
+    set_errno_from_win32();
+    return false;
+}
 
-bool close_native(native_file file) { return CloseHandle(handle_of(file)) != 0; }
+bool close_native(native_file file) {
+    if (CloseHandle(handle_of(file)) != 0) return true;
+    set_errno_from_win32();
+    return false;
+}
 
 // Replaces the target whole. The file's bytes were flushed before the
 // move; the move itself changes the folder, which Windows gives no call
@@ -64,8 +80,12 @@ bool close_native(native_file file) { return CloseHandle(handle_of(file)) != 0; 
 // old file whole. Write-through matters only when the move has to copy
 // the file, across volumes.
 bool replace_with(const std::string& temp_path, const std::string& target) {
-    return MoveFileExW(wide_path(temp_path).c_str(), wide_path(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExW(wide_path(temp_path).c_str(), wide_path(target).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+        return true;
+    }
+    set_errno_from_win32();
+    return false;
 }
 
 void remove_native(const std::string& path) { DeleteFileW(wide_path(path).c_str()); }

@@ -1,24 +1,28 @@
 #include "prep/prep_args.h"
 
 #include <cstring>
+#include <string>
 
 namespace mivo {
 
 const char prep_usage[] =
-    "usage: mivo-prep FONT [-i N] [-o OUT] [--windows-forms]\n"
-    "       mivo-prep FONT -l\n"
+    "usage: mivo-prep FONT... [-i N] [--windows-forms]\n"
+    "       mivo-prep FONT [-i N] -o OUT [--windows-forms]\n"
+    "       mivo-prep FONT... -l\n"
     "       mivo-prep --help | --version\n";
 
 const char prep_help[] =
     "mivo-prep - writes a copy of a font that mivo converts, with the same glyphs\n"
     "\n"
-    "usage: mivo-prep FONT [-i N] [-o OUT] [--windows-forms]\n"
-    "       mivo-prep FONT -l\n"
+    "usage: mivo-prep FONT... [-i N] [--windows-forms]\n"
+    "       mivo-prep FONT [-i N] -o OUT [--windows-forms]\n"
+    "       mivo-prep FONT... -l\n"
     "       mivo-prep --help | --version\n"
     "\n"
-    "  FONT     a TrueType or OpenType font, or a collection (.ttc)\n"
+    "  FONT     a TrueType or OpenType font, or a collection (.ttc); each\n"
+    "           FONT given is copied as if it were alone\n"
     "  -i N     take font N (from 0) of a collection; without it, every font\n"
-    "  -o OUT   name the copy (a single font, or with -i)\n"
+    "  -o OUT   name the copy (one FONT: a single font, or with -i)\n"
     "  -l       list the fonts: names, outlines and cmap records\n"
     "  --windows-forms\n"
     "           map each character that the font has only under its Windows\n"
@@ -26,7 +30,8 @@ const char prep_help[] =
     "           form's glyph\n"
     "\n"
     "The copy goes beside FONT: ipag.ttf gives ipag-bt.ttf, font 2 of\n"
-    "uming.ttc gives uming-2-bt.ttf. Exit status: 0 when every copy was\n"
+    "uming.ttc gives uming-2-bt.ttf. A file that cannot be read or written\n"
+    "is named with the system's reason. Exit status: 0 when every copy was\n"
     "written, 1 when any failed, 2 for a wrong command line.\n";
 
 namespace {
@@ -43,8 +48,9 @@ bool parse_index(const char* text, std::size_t& value) {
 
 }  // namespace
 
-bool parse_prep_args(int argc, const char* const* argv, prep_args& args) {
+bool parse_prep_args(int argc, const char* const* argv, prep_args& args, std::string& problem) {
     args = {};
+    problem.clear();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         args.what = prep_args::action::help;
         return true;
@@ -53,7 +59,6 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args) {
         args.what = prep_args::action::version;
         return true;
     }
-    bool have_font = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -70,14 +75,17 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args) {
         } else if (std::strcmp(arg, "-l") == 0) {
             if (args.what == prep_args::action::list) return false;
             args.what = prep_args::action::list;
-        } else if (arg[0] == '-' || have_font || *arg == '\0') {
+        } else if (arg[0] == '-' || *arg == '\0') {
             return false;
         } else {
-            args.font = arg;
-            have_font = true;
+            args.fonts.emplace_back(arg);
         }
     }
-    if (!have_font) return false;
+    if (args.fonts.empty()) return false;
+    if (args.output && args.fonts.size() > 1) {
+        problem = "-o names one copy, and " + std::to_string(args.fonts.size()) + " fonts were given";
+        return false;
+    }
     return !(args.what == prep_args::action::list && (args.output || args.windows_forms));
 }
 

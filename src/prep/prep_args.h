@@ -4,19 +4,21 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mivo {
 
 struct prep_args {
     enum class action { copy, list, help, version } what = action::copy;
-    std::string font;
+    std::vector<std::string> fonts;     // each treated as if it were alone
     std::optional<std::size_t> member;  // -i N
     std::optional<std::string> output;  // -o OUT
     bool windows_forms = false;         // --windows-forms
 };
 
-// False for a wrong command line.
-bool parse_prep_args(int argc, const char* const* argv, prep_args& args);
+// False for a wrong command line, with what is wrong in `problem` when
+// there is more to say than the usage text.
+bool parse_prep_args(int argc, const char* const* argv, prep_args& args, std::string& problem);
 
 // The usage text, for standard error, and the --help text.
 extern const char prep_usage[];

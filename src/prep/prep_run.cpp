@@ -1,37 +1,32 @@
 #include "prep/prep_run.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 
 #include "io/input_file.h"
 #include "io/output_file.h"
+#include "io/system_error.h"
 #include "mivo_version.h"
 #include "prep/copy_name.h"
 #include "prep/copy_writer.h"
+#include "prep/fault_text.h"
 #include "prep/prep_args.h"
 
 namespace mivo {
 namespace {
 
-void print_plan_fault(plan_fault fault, std::uint32_t bad_tag, const std::string& font) {
-    switch (fault) {
-    case plan_fault::none: break;
-    case plan_fault::no_head: std::printf("# no head table\n"); break;
-    case plan_fault::damaged_head: std::printf("# damaged head table\n"); break;
-    case plan_fault::no_name: std::printf("# no name table\n"); break;
-    case plan_fault::table_past_end:
-        std::printf("# table %s past the end of the file\n", tag_text(bad_tag).c_str());
-        break;
-    case plan_fault::no_unicode: std::printf("# no Unicode cmap subtable\n"); break;
-    case plan_fault::format4_too_big: std::printf("# the BMP mapping does not fit a format 4 subtable\n"); break;
-    case plan_fault::read_failed: std::printf("# \"%s\": file read error\n", font.c_str()); break;
-    case plan_fault::copy_too_big: std::printf("# the copy would pass the 4 GiB an sfnt can address\n"); break;
-    }
+void print_fault(const std::string& text) { std::printf("# %s\n", text.c_str()); }
+
+// `# "NAME": WHAT: REASON`, the reason taken from errno.
+void print_file_error(const std::string& name, const char* what, int error) {
+    print_fault(file_error_text(name, what, system_reason(error)));
 }
 
 // Plans and writes the copy of one member; true when it was written.
-bool copy_member(std::FILE* stream, const font_members& members, std::size_t index, const prep_args& args,
-                 const file_identity& identity) {
+bool copy_member(std::FILE* stream, const font_members& members, std::size_t index, const std::string& font_path,
+                 const prep_args& args, const file_identity& identity) {
     if (members.collection) std::printf("* font %zu\n", index);
     sfnt_font font;
     if (const member_fault fault = read_member(stream, members, index, font); fault != member_fault::none) {
@@ -40,9 +35,10 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
     }
     font_plan plan;
     std::uint32_t bad_tag = 0;
+    errno = 0;
     const plan_fault fault = plan_font(stream, font, members.file_size, plan, bad_tag, {args.windows_forms});
     if (fault != plan_fault::none) {
-        print_plan_fault(fault, bad_tag, args.font);
+        print_fault(plan_fault_text(fault, bad_tag, font_path, system_reason(errno)));
         return false;
     }
     if (members.collection) {
@@ -53,71 +49,53 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
     for (const change& c : plan.changes) std::printf("* %s\n", c.text.c_str());
 
     const bool cff = plan.sfnt_version == sfnt_version_cff;
-    const std::string target = args.output ? *args.output : default_copy_name(args.font, members.collection, index, cff);
+    const std::string target = args.output ? *args.output : default_copy_name(font_path, members.collection, index, cff);
     if (is_same_file(target, identity)) {
         std::printf("# \"%s\": would replace the font being read\n", target.c_str());
         return false;
     }
     output_file out;
     if (!open_output_file(target, out)) {
-        std::printf("# \"%s\": file write error\n", target.c_str());
+        print_file_error(target, "file write error", out.error);
         return false;
     }
+    errno = 0;
     const copy_result result = write_copy(stream, plan, out);
     if (result == copy_result::read_failed) {
-        std::printf("# \"%s\": file read error\n", args.font.c_str());
+        print_file_error(font_path, "file read error", errno);
         return false;
     }
     if (result != copy_result::written || commit_output_file(out) != commit_result::committed) {
-        std::printf("# \"%s\": file write error\n", target.c_str());
+        print_file_error(target, "file write error", out.error);
         return false;
     }
     std::printf("* wrote \"%s\"\n", target.c_str());
     return true;
 }
 
-int print_usage() {
+int usage_error(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "mivo-prep: %s\n", problem.c_str());
     std::fputs(prep_usage, stderr);
     return 2;
 }
 
-}  // namespace
-
-void print_member_fault(member_fault fault, std::size_t index, std::size_t count) {
-    switch (fault) {
-    case member_fault::none: break;
-    case member_fault::bad_index: std::printf("# no font %zu: the file holds %zu\n", index, count); break;
-    case member_fault::entry_past_end: std::printf("# collection entry past the end of the file\n"); break;
-    case member_fault::not_a_font: std::printf("# not a font file\n"); break;
-    case member_fault::damaged_offset_table: std::printf("# damaged offset table\n"); break;
-    }
-}
-
-int prep_main(int argc, const char* const* argv) {
-    prep_args args;
-    if (!parse_prep_args(argc, argv, args)) return print_usage();
-    if (args.what == prep_args::action::help) {
-        std::fputs(prep_help, stdout);
-        return 0;
-    }
-    if (args.what == prep_args::action::version) {
-        std::printf("mivo-prep %s\n", MIVO_VERSION);
-        return 0;
-    }
-
-    std::printf("* \"%s\"\n", args.font.c_str());
-    const file_handle stream(open_input_stream(args.font));
+// One FONT of the command line, as if it were the only one: 0 when every
+// copy was written (or the listing printed), 1 when any failed, 2 for
+// -o on a whole collection.
+int prep_font(const std::string& font_path, const prep_args& args) {
+    std::printf("* \"%s\"\n", font_path.c_str());
+    errno = 0;
+    const file_handle stream(open_input_stream(font_path));
     if (!stream) {
-        std::printf("# file open error(read)\n");
+        const std::string reason = system_reason(errno);
+        std::printf("# file open error(read)%s%s\n", reason.empty() ? "" : ": ", reason.c_str());
         return 1;
     }
     font_members members;
-    switch (read_font_members(stream.get(), members)) {
-    case font_file_fault::none: break;
-    case font_file_fault::not_a_font: std::printf("# not a font file\n"); return 1;
-    case font_file_fault::damaged_header: std::printf("# damaged collection header\n"); return 1;
-    case font_file_fault::entry_past_end: std::printf("# collection entry past the end of the file\n"); return 1;
-    case font_file_fault::unreadable: std::printf("# \"%s\": file read error\n", args.font.c_str()); return 1;
+    errno = 0;
+    if (const font_file_fault fault = read_font_members(stream.get(), members); fault != font_file_fault::none) {
+        print_fault(file_fault_text(fault, font_path, system_reason(errno)));
+        return 1;
     }
     const std::size_t count = members.offsets.size();
     if (members.collection) std::printf("* a collection of %zu fonts\n", count);
@@ -126,14 +104,39 @@ int prep_main(int argc, const char* const* argv) {
     }
     if (args.output && members.collection && !args.member) {
         std::printf("# -o names one copy: give -i N to take one font of the collection\n");
-        return print_usage();
+        return usage_error("");
     }
 
     const file_identity identity = identity_of_stream(stream.get());
-    if (args.member) return copy_member(stream.get(), members, *args.member, args, identity) ? 0 : 1;
+    if (args.member) return copy_member(stream.get(), members, *args.member, font_path, args, identity) ? 0 : 1;
     bool all_written = true;
-    for (std::size_t i = 0; i < count; ++i) all_written = copy_member(stream.get(), members, i, args, identity) && all_written;
+    for (std::size_t i = 0; i < count; ++i) {
+        all_written = copy_member(stream.get(), members, i, font_path, args, identity) && all_written;
+    }
     return all_written ? 0 : 1;
+}
+
+}  // namespace
+
+void print_member_fault(member_fault fault, std::size_t index, std::size_t count) {
+    if (fault != member_fault::none) print_fault(member_fault_text(fault, index, count));
+}
+
+int prep_main(int argc, const char* const* argv) {
+    prep_args args;
+    std::string problem;
+    if (!parse_prep_args(argc, argv, args, problem)) return usage_error(problem);
+    if (args.what == prep_args::action::help) {
+        std::fputs(prep_help, stdout);
+        return 0;
+    }
+    if (args.what == prep_args::action::version) {
+        std::printf("mivo-prep %s\n", MIVO_VERSION);
+        return 0;
+    }
+    int status = 0;
+    for (const std::string& font : args.fonts) status = std::max(status, prep_font(font, args));
+    return status;
 }
 
 }  // namespace mivo

@@ -1,5 +1,6 @@
 #include "sheet/sheet_run.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "code/unicode.h"
 #include "io/input_file.h"
 #include "io/path_name.h"
+#include "io/system_error.h"
 #include "io/utf16_text.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
@@ -52,13 +54,21 @@ std::string utf8(char32_t c) {
 
 const char* suffix_of(const block_layout& l) { return l.width_kind == width_half ? ".han" : ".zen"; }
 
-void refuse(const std::string& path, btron_file_error error, const btron_file& file, sheet_report& report) {
+// `# "NAME": WHAT`, with the system's reason for error `error` when it
+// told one.
+void add_file_error(sheet_report& report, const std::string& name, const char* what, int error) {
+    const std::string reason = system_reason(error);
+    add_line(report, "# \"%s\": %s%s%s", name.c_str(), what, reason.empty() ? "" : ": ", reason.c_str());
+}
+
+void refuse(const std::string& path, btron_file_error error, int system_error, const btron_file& file,
+            sheet_report& report) {
     const char* name = path.c_str();
     switch (error) {
     case btron_file_error::none:
         break;
     case btron_file_error::unreadable:
-        return add_line(report, "# \"%s\": file open error(read)", name);
+        return add_file_error(report, path, "file open error(read)", system_error);
     case btron_file_error::not_btron:
         return add_line(report, "# \"%s\": not a BTRON font file", name);
     case btron_file_error::unknown_layout:
@@ -79,7 +89,7 @@ bool write_picture(const std::string& png_path, int width, int height, std::span
                    sheet_report& report) {
     output_file out;
     if (!open_output_file(png_path, out)) {
-        add_line(report, "# \"%s\": file open error(write)", png_path.c_str());
+        add_file_error(report, png_path, "file open error(write)", out.error);
         return false;
     }
     {
@@ -87,18 +97,21 @@ bool write_picture(const std::string& png_path, int width, int height, std::span
         if (begin_png(png, out, width, height, palette)) {
             if (draw(png)) end_png(png);
         }
-        if (png.failed) out.failed = true;
+        if (png.failed && !out.failed) {
+            out.failed = true;
+            out.error = 0;  // the PNG library's own failure: no system reason
+        }
     }
     switch (commit_output_file(out)) {
     case commit_result::committed:
         return true;
     case commit_result::write_failed:
-        add_line(report, "# \"%s\": file write error", png_path.c_str());
+        add_file_error(report, png_path, "file write error", out.error);
         return false;
     case commit_result::rename_failed:
         break;
     }
-    add_line(report, "# \"%s\": file open error(write)", png_path.c_str());
+    add_file_error(report, png_path, "file open error(write)", out.error);
     return false;
 }
 
@@ -124,15 +137,17 @@ std::vector<std::string> default_btron_files(const std::string& font_path) {
 bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& font, file_identity& font_id,
                      sheet_report& report) {
     // Only a regular file: FreeType would wait on a FIFO.
+    errno = 0;
     if (!identify_regular_file(font_path, font_id)) {
-        add_line(report, "# \"%s\": file open error(read)", font_path.c_str());
+        add_file_error(report, font_path, "file open error(read)", errno);
         return false;
     }
+    errno = 0;
     switch (open_glyph_source(font_path, glyph_px, font)) {
     case font_open_error::none:
         return true;
     case font_open_error::unreadable:
-        add_line(report, "# \"%s\": file open error(read)", font_path.c_str());
+        add_file_error(report, font_path, "file open error(read)", errno);
         return false;
     case font_open_error::not_a_font:
         add_line(report, "# \"%s\": not a font that FreeType opens", font_path.c_str());
@@ -147,8 +162,9 @@ bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& f
 void draw_sheet_file(glyph_source& font, const std::string& font_path, const file_identity& font_id,
                      const std::string& btron_path, sheet_report& report) {
     btron_file file;
+    errno = 0;
     const btron_file_error error = read_btron_file(btron_path, file);
-    if (error != btron_file_error::none) return refuse(btron_path, error, file, report);
+    if (error != btron_file_error::none) return refuse(btron_path, error, errno, file, report);
 
     const block_layout& layout = *file.layout;
     sheet_content content;
@@ -208,9 +224,10 @@ void draw_text_file(glyph_source& font, const std::string& font_path, const file
     bool refused = false;
     for (const std::string& path : btron_paths) {
         btron_file file;
+        errno = 0;
         const btron_file_error error = read_btron_file(path, file);
         if (error != btron_file_error::none) {
-            refuse(path, error, file, report);
+            refuse(path, error, errno, file, report);
             refused = true;
             continue;
         }

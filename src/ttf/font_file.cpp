@@ -12,7 +12,7 @@ bool fits_in_file(std::uint64_t offset, std::uint64_t size, std::uint64_t end_of
 }
 
 bool read_exactly(std::FILE* stream, std::uint8_t* into, std::size_t size) {
-    return std::fread(into, 1, size, stream) == size;
+    return read_stream(stream, {into, size});
 }
 
 // Reads `size` bytes at the stream's position; empty on a short read.

@@ -149,7 +149,7 @@ TEST(Copies, FailedWritesLeaveNothingAndKeepTheOldFile) {
     for (const std::uint64_t limit : {1, 100, 4000}) {
         const run_result run = run_prep({"f.ttf"}, dir.path, limit);
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.out.find("# \"f-bt.ttf\": file write error\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("# \"f-bt.ttf\": file write error: File too large\n"), std::string::npos) << run.out;
         EXPECT_EQ(read_file(dir.path + "/f-bt.ttf"), old);
         std::size_t entries = 0;
         for (const auto& e : fs::directory_iterator(dir.path)) entries += e.is_regular_file();

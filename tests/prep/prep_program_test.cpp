@@ -100,9 +100,9 @@ TEST(CommandLine, WrongOnesGiveTheUsageAndStatus2) {
     ASSERT_TRUE(write_file(dir.path + "/f.ttf", good_font()));
     ASSERT_TRUE(write_file(dir.path + "/c.ttc", collection({{"head", head_table()}}, {{{0}}, {{0}}})));
     const std::vector<std::string> wrong[] = {
-        {}, {"f.ttf", "g.ttf"}, {"f.ttf", "-x"}, {"f.ttf", "-i"}, {"f.ttf", "-i", "one"}, {"f.ttf", "-i", "-1"},
+        {}, {"f.ttf", "-x"}, {"f.ttf", "-i"}, {"f.ttf", "-i", "one"}, {"f.ttf", "-i", "-1"},
         {"f.ttf", "-o"}, {"f.ttf", "-l", "-o", "x.ttf"}, {"f.ttf", "-i", "0", "-i", "0"}, {"--help", "f.ttf"},
-        {"-l"},
+        {"-l"}, {"f.ttf", "g.ttf", "-o", "x.ttf"},
     };
     for (const auto& args : wrong) {
         const run_result run = run_prep(args, dir.path);
@@ -117,10 +117,65 @@ TEST(CommandLine, WrongOnesGiveTheUsageAndStatus2) {
     EXPECT_EQ(run_prep({"--version"}, dir.path).out, std::string("mivo-prep ") + MIVO_VERSION + "\n");
     const run_result help = run_prep({"--help"}, dir.path);
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: mivo-prep FONT [-i N] [-o OUT]"), std::string::npos);
+    EXPECT_NE(help.out.find("usage: mivo-prep FONT... [-i N]"), std::string::npos);
     const run_result missing = run_prep({"missing.ttf"}, dir.path);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out, "* \"missing.ttf\"\n# file open error(read)\n");
+    EXPECT_EQ(missing.out, "* \"missing.ttf\"\n# file open error(read): No such file or directory\n");
+    const run_result two_outputs = run_prep({"f.ttf", "g.ttf", "-o", "x.ttf"}, dir.path);
+    EXPECT_EQ(two_outputs.err.rfind("mivo-prep: -o names one copy, and 2 fonts were given\nusage: ", 0), 0u)
+        << two_outputs.err;
+}
+
+// Several fonts: each is copied as if it were alone, in the order given,
+// and a failure of one leaves the others to be copied.
+TEST(CommandLine, SeveralFontsEachAsIfAlone) {
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/a.ttf", good_font()));
+    ASSERT_TRUE(write_file(dir.path + "/bad.ttf", byte_vector(100, 'x')));
+    ASSERT_TRUE(write_file(dir.path + "/c.ttc",
+                           collection({{"head", head_table()}, {"name", name_table({})}, {"cmap", unicode_cmap()}},
+                                      {{{0, 1, 2}}, {{0, 1, 2}}})));
+    ASSERT_TRUE(write_file(dir.path + "/d.ttf", good_font()));
+    const std::vector<std::string> fonts{"a.ttf", "bad.ttf", "c.ttc", "d.ttf"};
+    auto remove_copies = [&] {
+        for (const auto& name : folder(dir.path)) {
+            if (std::find(fonts.begin(), fonts.end(), name) == fonts.end()) fs::remove(dir.path + "/" + name);
+        }
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> fonts;
+        std::vector<std::string> options;
+        int status;
+        std::vector<std::string> copies;
+    } cases[] = {
+        {"all copied", {"a.ttf", "c.ttc", "d.ttf"}, {}, 0, {"a-bt.ttf", "c-0-bt.ttf", "c-1-bt.ttf", "d-bt.ttf"}},
+        {"one refused among them", {"a.ttf", "bad.ttf", "missing.ttf", "c.ttc", "d.ttf"}, {}, 1,
+         {"a-bt.ttf", "c-0-bt.ttf", "c-1-bt.ttf", "d-bt.ttf"}},
+        {"options apply to each", {"c.ttc", "a.ttf"}, {"-i", "1", "--windows-forms"}, 1, {"c-1-bt.ttf"}},
+        {"listings", {"a.ttf", "c.ttc", "bad.ttf"}, {"-l"}, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string alone_out;
+        for (const std::string& font : c.fonts) {
+            std::vector<std::string> args{font};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            alone_out += run_prep(args, dir.path).out;
+        }
+        remove_copies();
+        std::vector<std::string> args = c.fonts;
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const run_result together = run_prep(args, dir.path);
+        EXPECT_EQ(together.out, alone_out);
+        EXPECT_EQ(together.status, c.status);
+        EXPECT_EQ(together.err, "");
+        std::vector<std::string> expected = c.copies;
+        expected.insert(expected.end(), fonts.begin(), fonts.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folder(dir.path), expected);
+        remove_copies();
+    }
 }
 
 }  // namespace

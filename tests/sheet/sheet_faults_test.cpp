@@ -22,7 +22,8 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
         std::function<void(const converted_font&)> setup;
         std::string out;
     } cases[] = {
-        {"font missing", {"none.ttf", "sample.zen"}, nullptr, "# \"none.ttf\": file open error(read)\n"},
+        {"font missing", {"none.ttf", "sample.zen"}, nullptr,
+         "# \"none.ttf\": file open error(read): No such file or directory\n"},
         {"not a font",
          {"text.ttf", "sample.zen"},
          [](const converted_font& s) {
@@ -33,17 +34,18 @@ TEST(SheetFaults, BadInputsLeaveNoPicture) {
          {"lone.ttf"},
          [](const converted_font& s) { fs::create_symlink(sample_font, s.path("lone.ttf")); },
          "# no .zen or .han file for \"lone.ttf\"\n"},
-        {"font a folder", {".", "sample.zen"}, nullptr, "# \".\": file open error(read)\n"},
+        {"font a folder", {".", "sample.zen"}, nullptr, "# \".\": file open error(read): Is a directory\n"},
         {"font a FIFO",
          {"fifo.ttf", "sample.zen"},
          [](const converted_font& s) { mkfifo(s.path("fifo.ttf").c_str(), 0600); },
          "# \"fifo.ttf\": file open error(read)\n"},
-        {"BTRON file missing", {"sample.ttf", "none.zen"}, nullptr, "# \"none.zen\": file open error(read)\n"},
+        {"BTRON file missing", {"sample.ttf", "none.zen"}, nullptr,
+         "# \"none.zen\": file open error(read): No such file or directory\n"},
         {"BTRON file a FIFO",
          {"sample.ttf", "fifo.zen"},
          [](const converted_font& s) { mkfifo(s.path("fifo.zen").c_str(), 0600); },
          "# \"fifo.zen\": file open error(read)\n"},
-        {"BTRON file a folder", {"sample.ttf", "."}, nullptr, "# \".\": file open error(read)\n"},
+        {"BTRON file a folder", {"sample.ttf", "."}, nullptr, "# \".\": file open error(read): Is a directory\n"},
         {"not a BTRON file", {"sample.ttf", "sample.ttf"}, nullptr, "# \"sample.ttf\": not a BTRON font file\n"},
         {"short",
          {"sample.ttf", "cut.zen"},
@@ -85,7 +87,7 @@ TEST(SheetFaults, GoesOnAfterAFileItRefuses) {
     const converted_font sample(sample_font, {});
     const run_result r = run_sheet({sample.font, "none.zen", "sample.han"}, sample.dir.path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.find("# \"none.zen\": file open error(read)\n* sample.han: JIS X 0201, 158 characters, "), 0u)
+    EXPECT_EQ(r.out.find("# \"none.zen\": file open error(read): No such file or directory\n* sample.han: JIS X 0201, 158 characters, "), 0u)
         << r.out;
     EXPECT_TRUE(find_grid_line(r.out, "sample.han.png").found);
 }
@@ -109,7 +111,7 @@ TEST(SheetFaults, WriteFailureLeavesNoPartialFile) {
     const run_result r = run_sheet({sample.font, "sample.zen"}, sample.dir.path, 20000);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.starts_with("* sample.zen: JIS X 0208, ")) << r.out;
-    EXPECT_TRUE(r.out.ends_with("\n# \"sample.zen.png\": file write error\n")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("\n# \"sample.zen.png\": file write error: File too large\n")) << r.out;
     EXPECT_EQ(folder_names(sample.dir.path), before);
 }
 
@@ -129,7 +131,7 @@ TEST(SheetFaults, CommandLine) {
         {"unknown option", {"-x", "f.ttf"}, 2, ""},
         {"help", {"--help"}, 0, "mivo-sheet - draws BTRON font files"},
         {"version", {"--version"}, 0, std::string("mivo-sheet ") + MIVO_VERSION + "\n"},
-        {"-- ends the options", {"--", "-s"}, 1, "# \"-s\": file open error(read)\n"},
+        {"-- ends the options", {"--", "-s"}, 1, "# \"-s\": file open error(read): No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const run_result r = run_sheet(c.args);

@@ -1,6 +1,7 @@
 #include "support/run_mivo.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,24 +62,30 @@ run_result run_program(const std::string& program, const std::vector<std::string
     argv.push_back(nullptr);
 
     int out_pipe[2];
+    int err_pipe[2];
     if (pipe(out_pipe) != 0) {
         ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    if (pipe(err_pipe) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        close(out_pipe[0]);
+        close(out_pipe[1]);
         return result;
     }
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
         ADD_FAILURE() << "fork failed";
-        close(out_pipe[0]);
-        close(out_pipe[1]);
+        for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
         return result;
     }
     if (child == 0) {
         const int null_in = open("/dev/null", O_RDONLY);
         if (null_in >= 0) dup2(null_in, STDIN_FILENO);
         dup2(out_pipe[1], STDOUT_FILENO);
-        close(out_pipe[0]);
-        close(out_pipe[1]);
+        dup2(err_pipe[1], STDERR_FILENO);
+        for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         if (file_size_limit != 0) {
             const rlimit limit{file_size_limit, file_size_limit};
@@ -91,16 +98,32 @@ run_result run_program(const std::string& program, const std::vector<std::string
         _exit(127);
     }
     close(out_pipe[1]);
+    close(err_pipe[1]);
+    // Both pipes at once, so that a child filling one never waits on the other.
+    pollfd pipes[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* into[2] = {&result.out, &result.err};
     char chunk[4096];
-    for (;;) {
-        const ssize_t got = read(out_pipe[0], chunk, sizeof chunk);
-        if (got > 0) {
-            result.out.append(chunk, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
+    int open_pipes = 2;
+    while (open_pipes > 0) {
+        if (poll(pipes, 2, -1) < 0) {
+            if (errno == EINTR) continue;
             break;
         }
+        for (int i = 0; i < 2; ++i) {
+            if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+            const ssize_t got = read(pipes[i].fd, chunk, sizeof chunk);
+            if (got > 0) {
+                into[i]->append(chunk, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                close(pipes[i].fd);
+                pipes[i].fd = -1;
+                --open_pipes;
+            }
+        }
     }
-    close(out_pipe[0]);
+    for (const pollfd& p : pipes) {
+        if (p.fd >= 0) close(p.fd);
+    }
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0) {
         if (errno != EINTR) {

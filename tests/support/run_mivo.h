@@ -24,11 +24,13 @@ struct temp_dir {
 };
 
 // Runs the mivo executable with `args` in folder `cwd` (empty: current
-// folder); captures standard output and the exit status. `status` is the
-// exit status, or minus the signal number when a signal ended the run.
+// folder); captures standard output, standard error and the exit status.
+// `status` is the exit status, or minus the signal number when a signal
+// ended the run.
 struct run_result {
     std::string out;
     int status = -1;
+    std::string err;
 };
 run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd = "");
 
@@ -38,8 +40,7 @@ run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const 
                                     std::uint64_t limit);
 
 // The same for any program, given by an absolute path (no shell, no
-// search of PATH); standard input reads /dev/null, standard error is
-// left to the test's own.
+// search of PATH); standard input reads /dev/null.
 // A nonzero `file_size_limit` is applied in the child as above. A nonzero
 // `guard_seconds` ends a run that hangs with SIGALRM after that long, so
 // that a test which would wait forever fails instead; it is a guard, not

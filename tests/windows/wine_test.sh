@@ -389,14 +389,14 @@ echo "an older copy" >"$held_folder/sample-bt.ttf"
 echo "an older picture" >"$held_folder/sample.han.png"
 cd "$held_folder"
 expect 'mivo.exe: a target held open gives the write error' \
-    $'* "sample.ttf"\n* cmap format 4\n# "sample.zen": file open error(write)\nstatus 255' \
+    $'* "sample.ttf"\n* cmap format 4\n# "sample.zen": file open error(write)\nmivo: cannot write "sample.zen": Permission denied\nstatus 255' \
     "$(held mivo sample.zen sample.ttf)"
 expect 'mivo-prep.exe: a target held open gives the write error' \
-    "$(sed '/^\* wrote/d' "$scratch/linux/prep-sample/stdout")"$'\n# "sample-bt.ttf": file write error\nstatus 1' \
+    "$(sed '/^\* wrote/d' "$scratch/linux/prep-sample/stdout")"$'\n# "sample-bt.ttf": file write error: Permission denied\nstatus 1' \
     "$(held mivo-prep sample-bt.ttf sample.ttf)"
 sheet_lines=$(held mivo-sheet sample.han.png sample.ttf sample.han)
 expect 'mivo-sheet.exe: a target held open gives the write error' \
-    $'# "sample.han.png": file open error(write)\nstatus 1' "$(tail -n 2 <<<"$sheet_lines")"
+    $'# "sample.han.png": file open error(write): Permission denied\nstatus 1' "$(tail -n 2 <<<"$sheet_lines")"
 cd "$root"
 [ "$(cat "$held_folder/sample.han.png")" = "an older picture" ] || fail "a held picture lost its bytes"
 [ "$(cat "$held_folder/sample.zen")" = "an older sample.zen" ] && [ "$(cat "$held_folder/sample-bt.ttf")" = "an older copy" ] ||

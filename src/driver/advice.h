@@ -1,0 +1,37 @@
+// mivo's advice: one line on standard error, beginning "mivo: ", beside
+// its own lines on standard output, which stay as they are. It says what
+// to do next: which copy mivo-prep writes, why a file could not be read
+// or written, what an unknown option did.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "driver/run_fault.h"
+#include "prep/copy_outlook.h"
+
+namespace mivo {
+
+// What the advice on a fault may draw on, besides the fault.
+struct advice_context {
+    std::string font_path;
+    std::string option;                   // the option given, empty for none
+    const copy_outlook* outlook = nullptr;  // what mivo-prep makes of the font, when asked
+};
+
+// The advice on `fault`, without "mivo: "; empty when there is none.
+std::string fault_advice(const run_fault& fault, const advice_context& context);
+
+// The advice on an option that is none of mivo's.
+std::string unknown_option_advice(std::string_view option);
+
+// A name as printed elsewhere, except that control characters (a
+// newline above all) become escapes such as \n and \x1b, so that the
+// advice stays on one line.
+std::string one_line(std::string_view text);
+
+// Prints "mivo: " and the advice on standard error, after what standard
+// output holds so far, so that a terminal shows them in order.
+void print_advice(const std::string& advice);
+
+}  // namespace mivo

@@ -4,9 +4,10 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import crypto from 'node:crypto';
+import path from 'node:path';
 
 import { bigCollectionPath, brokenFonts, compareRun, fontAt, loadModule, longListingFont, madeFont,
-         nativeStdoutDigest, realFonts, sampleFont, tally } from './support.mjs';
+         nativeStdoutDigest, realFonts, sampleFont, tally, webDir } from './support.mjs';
 
 const modes = [[], ['-gb'], ['-ksc']];
 let mivo;
@@ -180,6 +181,18 @@ describe('text pictures', () => {
 });
 
 describe('one module, many runs', () => {
+  test('an instance of the compiled module of another runs the same', async () => {
+    const compiled = mivo.wasmModule();
+    assert.ok(compiled instanceof WebAssembly.Module);
+    const { createMivo } = await import(path.join(webDir, 'mivo.mjs'));
+    const second = await createMivo({ wasmModule: compiled });
+    assert.equal(second.wasmModule(), compiled);
+    const sample = sampleFont();
+    const files = { [sample.name]: sample.bytes };
+    assert.deepEqual(second.run('mivo', [sample.name, '-gb'], files), mivo.run('mivo', [sample.name, '-gb'], files));
+    assert.deepEqual(second.layouts(), mivo.layouts());
+  });
+
   test('a run gives the same record again, after any other run', () => {
     const sample = sampleFont();
     const files = { [sample.name]: sample.bytes };

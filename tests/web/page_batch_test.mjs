@@ -9,7 +9,8 @@ import { after, before, describe, test } from 'node:test';
 
 import { messages } from '../../web/messages.js';
 import { inputFiles, launchBrowser, nativePipeline, openTab, tally } from './browser.mjs';
-import { bigCollectionPath, fontAt, realFonts, root, runNative, sampleFont, samePixels, webDir } from './support.mjs';
+import { bigCollectionPath, fontAt, longListingFont, realFonts, root, runNative, sampleFont, samePixels, webDir }
+  from './support.mjs';
 
 const { unzipSync } = createRequire(path.join(root, 'web/package.json'))('fflate');
 
@@ -75,6 +76,21 @@ describe('many fonts at once', () => {
     const log = await page.textContent('#log');
     assert.match(log, /^\$ mivo notes\.ttf\n\* \"notes\.ttf\"\n# cannot read TrueType header\n→ This file is not a font, or it is damaged\.$/m);
     assert.equal(await page.$$eval('#files a[download]', (all) => all.length), 0);
+  });
+
+  test('a drop of several files is a batch; a batch of no fonts has failed', async () => {
+    const { page, settle, rows } = desktop;
+    const state = await settle(() => page.evaluate(async (files) => {
+      const transfer = new DataTransfer();
+      for (const [name, bytes] of files) transfer.items.add(new File([new Uint8Array(bytes)], name, { type: 'font/ttf' }));
+      document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    }, [[junk.name, [...junk.bytes]], ['sample.ttf', [...sampleFont().bytes]]]));
+    assert.equal(state, 'done');
+    assert.deepEqual((await rows()).map((r) => [r.font, r.state]), [[junk.name, 'failed'], ['sample.ttf', 'done']]);
+    assert.equal(await desktop.pickMany([junk, { name: 'empty.otf', bytes: new Uint8Array(0) }]), 'failed');
+    assert.deepEqual((await rows()).map((r) => r.state), ['failed', 'failed']);
+    assert.equal(await page.isHidden('a#download-all'), true);
+    assert.equal(await desktop.pickMany(fonts), 'done');
   });
 
   test('a#download-all is one .zip: a folder per font file, each member the pipeline\'s bytes', async () => {
@@ -179,6 +195,53 @@ describe('Japanese and English', () => {
     await assertTexts(page, 'ja');
     assert.deepEqual(tab.pageErrors, []);
     await tab.context.close();
+  });
+
+  test('the texts the page writes as it goes, in both languages: progress, route, file groups, listing note, cancel', async () => {
+    const long = longListingFont();
+    for (const lang of ['ja', 'en']) {
+      const tab = await openTab(browser, { viewport: { width: 1200, height: 900 }, locale: lang === 'ja' ? 'ja-JP' : 'en-US' });
+      const { page, settle, pickMany, chooseRow } = tab;
+      const say = (key, params = {}) => messages[lang][key].replace(/\{(\w+)\}/g, (_, name) => String(params[name]));
+      await page.evaluate(() => {
+        window.progressSeen = [];
+        new MutationObserver(() => window.progressSeen.push(document.querySelector('#progress-text').textContent))
+          .observe(document.querySelector('#progress-text'), { childList: true, characterData: true, subtree: true });
+      });
+      const fonts = [ipag, long, junk].filter(Boolean);
+      await pickMany(fonts);
+      const progress = await page.evaluate(() => window.progressSeen);
+      assert.ok(progress.includes(say('progress.batch', { done: 0, total: fonts.length })), progress.join(' | '));
+      if (ipag) {
+        await chooseRow('ipag.ttf', '');
+        assert.equal(await page.textContent('#route'), say('route.sentence', { reason: say('route.refused') }));
+        assert.deepEqual(await page.$$eval('#files h3', (all) => all.map((h) => h.textContent)),
+                         [say('files.btron'), say('files.pictures')]);
+        assert.equal(await page.textContent('#files .note'), say('files.note'));
+        assert.match(await page.textContent('#files li'), new RegExp(say('files.bytes', { size: '[\\d,]+' })));
+      }
+      await chooseRow(long.name, '');
+      // The listing's progress and note, then a cancelled one.
+      assert.ok(await settle(() => page.click('button#listing')));
+      const listed = await page.evaluate(() => window.progressSeen);
+      assert.ok(listed.some((t) => t.startsWith(say('progress.listing', { lines: 'X', size: 'Y' }).split('X')[0])), listed.join(' | '));
+      assert.equal(await page.textContent('#listing-note'), say('listing.note', { shown: await page.evaluate(() =>
+        document.querySelector('#listing-text').textContent.split('\n').length - 1).then((n) => n.toLocaleString('en')),
+        lines: '13,107,431', size: say('size.mb', { size: (287.5).toLocaleString(lang) }) }));
+      await settle(async () => {
+        await page.click('button#listing');
+        await page.click('#cancel');
+      });
+      assert.equal(await page.textContent('#listing-note'), '# cancelled');
+      await settle(async () => {
+        await page.setInputFiles('#font', inputFiles([fontAt(bigCollectionPath) || ipag].filter(Boolean)));
+        await page.click('#cancel');
+      });
+      assert.match(await page.textContent('#log'), new RegExp(`^# cancelled\n→ ${say('explain.cancelled').replace(/[.()]/g, '\\$&')}$`, 'm'));
+      await screenshot(tab, `page-cancelled-${lang}`);
+      assert.deepEqual(tab.pageErrors, []);
+      await tab.context.close();
+    }
   });
 
   for (const lang of ['ja', 'en']) {

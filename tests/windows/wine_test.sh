@@ -464,13 +464,19 @@ check_readme_examples() {
             grep -qxF "    $usage" <(zip_text "$readme") || fail "README.txt lacks $program's synopsis line: $usage"
         done < <("$wine" "$drive_c/mivo/$program.exe" --help | tr -d '\r' | sed -n 's/^usage: //p; s/^ \{7\}\('"$program"' \)/\1/p')
     done
-    # Dropped in Explorer: the font's whole path, the programs' folder current.
-    mkdir -p "$fonts/drop"
+    # Dropped in Explorer: the fonts' whole paths, the programs' folder
+    # current. One font, then its copy onto mivo; a collection; two at once.
+    mkdir -p "$fonts/drop" "$fonts/drop2"
     cp "$fonts/ipag.ttf" "$fonts/uming.ttc" "$fonts/drop/"
+    cp "$fonts/ipag.ttf" "$fonts/uming.ttc" "$fonts/drop2/"
     (cd "$drive_c/mivo" && "$wine" mivo-prep.exe 'C:\fonts\drop\ipag.ttf' && "$wine" mivo.exe 'C:\fonts\drop\ipag-bt.ttf' &&
-        "$wine" mivo-prep.exe 'C:\fonts\drop\uming.ttc') >/dev/null 2>&1 || fail "README.txt: a dropped font failed"
-    [ "$(cd "$fonts/drop" && echo *)" = "ipag-bt.han ipag-bt.ttf ipag-bt.zen ipag.ttf uming-0-bt.ttf uming-1-bt.ttf uming-2-bt.ttf uming-3-bt.ttf uming.ttc" ] ||
+        "$wine" mivo-prep.exe 'C:\fonts\drop\uming.ttc' &&
+        "$wine" mivo-prep.exe 'C:\fonts\drop2\ipag.ttf' 'C:\fonts\drop2\uming.ttc') >/dev/null 2>&1 ||
+        fail "README.txt: a dropped font failed"
+    local copies="ipag-bt.ttf ipag.ttf uming-0-bt.ttf uming-1-bt.ttf uming-2-bt.ttf uming-3-bt.ttf uming.ttc"
+    [ "$(cd "$fonts/drop" && echo *)" = "ipag-bt.han ${copies/ipag-bt.ttf/ipag-bt.ttf ipag-bt.zen}" ] ||
         fail "README.txt: dropped fonts gave $(cd "$fonts/drop" && echo *)"
+    [ "$(cd "$fonts/drop2" && echo *)" = "$copies" ] || fail "README.txt: two fonts dropped at once gave $(cd "$fonts/drop2" && echo *)"
     [ "$failures" -eq "$failed_before" ] && pass "README.txt: $ran examples print what it shows ($skipped PowerShell-only" \
         "ones not run), its synopses are the programs', dropped fonts give the files it names"
     return 0

@@ -269,6 +269,14 @@ $('#font').addEventListener('change', () => takeFiles($('#font').files));
 $('#mode').addEventListener('change', startBatch);
 $('#prep-options').addEventListener('change', startBatch);
 $('#zoom').addEventListener('change', () => applyZoom($('#sheets'), $('#zoom').value));
+// A pinch leaves the listed zooms: the list then shows the pinched scale, so
+// that choosing "fit" or 100 % again is a change.
+$('#sheets').addEventListener('pinch-zoom', (event) => {
+  const pinched = $('#zoom-pinched');
+  pinched.value = String(event.detail.scale);
+  pinched.textContent = `${Math.round(event.detail.scale * 100)} %`;
+  $('#zoom').value = pinched.value;
+});
 $('#listing').addEventListener('click', listing);
 $('#cancel').addEventListener('click', cancel);
 $('#download-all').addEventListener('click', downloadAll);

@@ -126,6 +126,7 @@ function pinchToZoom(frame, container) {
       for (const [other, width] of widths) if (other.naturalWidth) sizeSheet(other, width / other.naturalWidth);
     }
     sizeSheet(image, scale);
+    container.dispatchEvent(new CustomEvent('pinch-zoom', { detail: { scale } }));
     const ratio = image.getBoundingClientRect().width / before;
     frame.scrollLeft = anchorX * ratio - (middle.x - box.left);
     frame.scrollTop = anchorY * ratio - (middle.y - box.top);

@@ -295,6 +295,10 @@ describe('Japanese and English', () => {
       });
       const grown = (await image.boundingBox()).width;
       assert.ok(grown > before * 3, `${before} px, then ${grown} px`);
+      // The zoom list shows the pinched scale, no longer "fit".
+      const zoom = await page.$eval('#zoom', (z) => ({ value: z.value, shown: z.selectedOptions[0].textContent }));
+      assert.notEqual(zoom.value, 'fit');
+      assert.match(zoom.shown, /^\d+ %$/);
       await page.$eval('.sheet-frame:has(img[data-file="sample.zen"])', (frame) => { frame.scrollLeft = 2000; });
       const labels = await page.$eval('.sheet-frame:has(img[data-file="sample.zen"])', (frame) => {
         const strip = frame.querySelector('.row-labels').getBoundingClientRect();

@@ -4,15 +4,19 @@
 // mivo-sheet in the module against native mivo-sheet (both files, 24 px);
 // and in Chromium, from choosing Konatu (the page loaded) to both sheets
 // drawn, against native mivo plus mivo-sheet, with the page's stages; six
-// fonts picked together against one after another. Then the page's size.
+// fonts picked together against one after another. The page under load:
+// its slowest answer and its memory while it lists a 13-million-line
+// listing and while it converts 30 fonts in one batch. Then the page's size.
 // Usage: node bench/web_bench.mjs NATIVE_BIN_DIR [RUNS]
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
+
+import { launchBrowser, mb, openTab } from '../tests/web/browser.mjs';
+import { longListingFont, thirtyFonts } from '../tests/web/support.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const [binDir, runsText] = process.argv.slice(2);
@@ -55,9 +59,7 @@ const sheet = pair(Math.max(5, Math.floor(runs / 4)), () => native('src/sheet/mi
                    () => mivo.run('mivo-sheet', ['Konatu.ttf'], sheetFiles));
 
 // Chromium: the page from file://, every other request refused.
-const { chromium } = createRequire(path.join(root, 'web/package.json'))('playwright-core');
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath, args: ['--disable-background-networking'] });
+const browser = await launchBrowser();
 const page = await browser.newPage();
 const pageUrl = pathToFileURL(path.join(web, 'mivo.html')).href;
 await page.route('**/*', (route) => (route.request().url().startsWith(pageUrl) ? route.continue() : route.abort()));
@@ -141,6 +143,25 @@ const previewKonatu = await previewMs(fontPath);
 const previewNoto = fs.existsSync('/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc')
   ? await previewMs('/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc') : null;
 const cores = await page.evaluate(() => navigator.hardwareConcurrency);
+// The page under load, each in a fresh tab, asked every 250 ms for its heap
+// (the tests' watch): the long listing's font converted, then its listing
+// from the click to its end; and 30 fonts picked together.
+async function underLoad(watch) {
+  const tab = await openTab(browser);
+  try {
+    const { result: state, seen } = await watch(tab);
+    if (state !== 'done' && state !== 'failed') throw new Error(`the page ended in ${state}`);
+    return seen;
+  } finally {
+    await tab.context.close();
+  }
+}
+const listing = await underLoad(async (tab) => {
+  await tab.pick(longListingFont());
+  return tab.watchListing();
+});
+const thirty = thirtyFonts();
+const batch = await underLoad((tab) => tab.watchBatch(thirty));
 await browser.close();
 fs.rmSync(dir, { recursive: true, force: true });
 const pageMs = median(pageTimes), pipelineMs = median(pipelineTimes);
@@ -159,6 +180,16 @@ row(`Chromium: choosing the font to both sheets drawn, vs mivo + mivo-sheet (med
     pipelineMs, pageMs, 3);
 row(`Chromium: ${sixPaths.length} single-face fonts picked together, vs one after another (median of ${together.length}; ` +
     `${Math.min(8, cores)} workers)`, median(oneByOne), median(together), 0.6);
+const load = (what, measured, shown, limit, limitShown) => {
+  console.log(`| ${what} | ${shown} | ${limitShown} | ${measured < limit ? 'met' : 'MISSED'} |`);
+};
+console.log('\n| The page under load | measured | target | |');
+console.log('|---|---|---|---|');
+load('13-million-line listing: slowest answer', listing.slowestMs, `${listing.slowestMs} ms`, 1001, 'at most 1000 ms');
+load('13-million-line listing: page JS heap', listing.heap, mb(listing.heap), 1 << 30, 'under 1 GB');
+load(`${thirty.length} fonts in one batch: slowest answer`, batch.slowestMs, `${batch.slowestMs} ms`, 1001, 'at most 1000 ms');
+load(`${thirty.length} fonts in one batch: tab memory (largest renderer)`, batch.tab, mb(batch.tab), 2 * 1024 ** 3,
+     'under 2 GB');
 console.log(`Text preview, 200 characters typed to drawn: ${previewKonatu.toFixed(1)} ms from Konatu` +
             (previewNoto === null ? '' : `, ${previewNoto.toFixed(1)} ms from Noto Serif CJK Bold's first face`) +
             ` (at most 100 ms: ${Math.max(previewKonatu, previewNoto || 0) <= 100 ? 'met' : 'MISSED'})`);

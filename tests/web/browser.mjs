@@ -40,6 +40,13 @@ export function inputFiles(fonts) {
   });
 }
 
+// A page slower than this to answer is hung. The tests guard only against
+// that; scripts/bench --web holds the page to answering within a second.
+export const hungPageMs = 15000;
+
+// A size in bytes as the tests and the bench print it.
+export const mb = (bytes) => `${(bytes / 1048576).toFixed(0)} MB`;
+
 // Tallies of the page's files compared with the native pipeline's.
 export const tally = { runs: 0, files: 0, mismatches: 0, pngBytesDiffer: 0 };
 
@@ -165,6 +172,22 @@ function tabHelpers(page) {
     }
   }
 
+  // The page's answers and memory while it lists the font shown (the long
+  // listing's), from the click until the listing ends; shown progress and
+  // Cancel are waited for on the way. Returns the state the run ends in.
+  function watchListing() {
+    return watchPage(() => settle(async () => {
+      await page.click('button#listing');
+      await page.waitForFunction(() => /^listing: [\d,]+ lines/.test(document.querySelector('#progress-text').textContent) &&
+        !document.querySelector('#progress').hidden && document.querySelector('#cancel').offsetParent !== null);
+    }));
+  }
+
+  // The same while the page converts `fonts`, picked together as files.
+  function watchBatch(fonts) {
+    return watchPage(() => settle(() => page.setInputFiles('#font', inputFiles(fonts))));
+  }
+
     async function download(selector) {
     const [file] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
     return { name: file.suggestedFilename(), path: await file.path() };
@@ -234,7 +257,7 @@ function tabHelpers(page) {
   }
 
 
-  return { settle, tabMemory, watchPage, download, setMode, pick, pickMany, rows, chooseRow, offeredFiles,
+  return { settle, tabMemory, watchPage, watchListing, watchBatch, download, setMode, pick, pickMany, rows, chooseRow, offeredFiles,
            assertSameFiles };
 }
 

@@ -8,8 +8,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { messages } from '../../web/messages.js';
-import { inputFiles, launchBrowser, nativePipeline, openTab, tally } from './browser.mjs';
-import { bigCollectionPath, fontAt, longListingFont, realFonts, root, runNative, sampleFont, samePixels, webDir }
+import { hungPageMs, inputFiles, launchBrowser, mb, nativePipeline, openTab, tally } from './browser.mjs';
+import { bigCollectionPath, fontAt, longListingFont, root, runNative, sampleFont, samePixels, thirtyFonts, webDir }
   from './support.mjs';
 
 const { unzipSync } = createRequire(path.join(root, 'web/package.json'))('fflate');
@@ -140,14 +140,8 @@ describe('many fonts at once', () => {
   });
 
   test('30 fonts in one batch keep the tab under 2 GB', async () => {
-    const { watchPage, settle, page, rows } = desktop;
-    const singles = [sampleFont(), ...realFonts().filter((f) => !/\.tt[cf]$/.test(f.name) || f.name.endsWith('.ttf'))];
-    const thirty = Array.from({ length: 30 }, (_, i) => {
-      const font = singles[i % singles.length];
-      return { name: `${String(i + 1).padStart(2, '0')}-${font.name}`, bytes: font.bytes };
-    });
-    const { result: state, seen } = await watchPage(() => settle(() => page.setInputFiles('#font', inputFiles(thirty))));
-    const mb = (bytes) => `${(bytes / 1048576).toFixed(0)} MB`;
+    const { watchBatch, rows } = desktop;
+    const { result: state, seen } = await watchBatch(thirtyFonts());
     console.log(`# 30 fonts: tab ${mb(seen.tabBefore)} before, ${mb(seen.tab)} at most; page heap ${mb(seen.heap)}; ` +
                 `slowest answer ${seen.slowestMs} ms`);
     assert.equal(state, 'done');
@@ -155,7 +149,8 @@ describe('many fonts at once', () => {
     assert.equal(shown.length, 30);
     assert.ok(shown.every((r) => r.state === 'done'));
     assert.ok(seen.tab < 2 * 1024 ** 3, `tab ${mb(seen.tab)}`);
-    assert.ok(seen.slowestMs < 1000, `the page took ${seen.slowestMs} ms to answer`);
+    // A hung page only: how fast it answers is scripts/bench --web's to tell.
+    assert.ok(seen.slowestMs < hungPageMs, `the page took ${seen.slowestMs} ms to answer`);
   });
 });
 

@@ -6,19 +6,19 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, nativePipeline, openTab, tally } from './browser.mjs';
+import { hungPageMs, launchBrowser, mb, nativePipeline, openTab, tally } from './browser.mjs';
 import { bigCollectionPath, brokenFonts, fileDigest, fontAt, loadModule, longListingFont, madeFont, nativeStdoutDigest,
          runNative, sampleFont, webDir } from './support.mjs';
 
 const ipagPath = '/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf';
 const umingPath = '/usr/share/fonts/truetype/arphic/uming.ttc';
 
-let browser, tab, page, settle, watchPage, download, setMode, pick, rows, assertSameFiles;
+let browser, tab, page, settle, watchListing, download, setMode, pick, rows, assertSameFiles;
 
 before(async () => {
   browser = await launchBrowser();
   tab = await openTab(browser);
-  ({ page, settle, watchPage, download, setMode, pick, rows, assertSameFiles } = tab);
+  ({ page, settle, watchListing, download, setMode, pick, rows, assertSameFiles } = tab);
 });
 
 after(async () => {
@@ -130,16 +130,12 @@ describe('the page itself', () => {
     // mivo converts it; FreeType opens no font without glyphs, so its sheets fail.
     const converted = await pick(long);
     assert.equal(await page.isDisabled('button#listing'), false);
-    const { result: state, seen } = await watchPage(() => settle(async () => {
-      await page.click('button#listing');
-      await page.waitForFunction(() => /^listing: [\d,]+ lines/.test(document.querySelector('#progress-text').textContent) &&
-        !document.querySelector('#progress').hidden && document.querySelector('#cancel').offsetParent !== null);
-    }));
-    const mb = (bytes) => `${(bytes / 1048576).toFixed(0)} MB`;
+    const { result: state, seen } = await watchListing();
     console.log(`# the long listing: slowest answer ${seen.slowestMs} ms, page heap ${mb(seen.heap)}, ` +
                 `tab ${mb(seen.tabBefore)} before, ${mb(seen.tab)} at most`);
     assert.equal(state, converted);
-    assert.ok(seen.slowestMs < 1000, `the page took ${seen.slowestMs} ms to answer`);
+    // A hung page only: how fast it answers is scripts/bench --web's to tell.
+    assert.ok(seen.slowestMs < hungPageMs, `the page took ${seen.slowestMs} ms to answer`);
     assert.ok(seen.heap < 1 << 30, `page heap ${seen.heap}`);
     // The tab holds the workers' memory of earlier fonts too; the listing adds little.
     assert.ok(seen.tab - seen.tabBefore < 512 << 20, `tab ${seen.tabBefore} before, ${seen.tab} at most`);

@@ -123,6 +123,16 @@ export function longListingFont() {
   return { name: 'long.ttf', bytes: madeFont({ segments, pad: 11000 }) };
 }
 
+// Thirty single-face fonts for one batch: the sample and the real fonts
+// that are no collection, in turn, each under a name of its own.
+export function thirtyFonts() {
+  const singles = [sampleFont(), ...realFonts().filter((f) => !f.name.endsWith('.ttc'))];
+  return Array.from({ length: 30 }, (_, i) => {
+    const font = singles[i % singles.length];
+    return { name: `${String(i + 1).padStart(2, '0')}-${font.name}`, bytes: font.bytes };
+  });
+}
+
 function listTree(dir, prefix = '', into = {}) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const full = path.join(dir, entry.name);

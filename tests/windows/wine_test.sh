@@ -294,7 +294,8 @@ on_console() {
         sleep 90 >"$keys" &
     fi
     local typist=$!
-    timeout 60 script -qec "$*" /dev/null <"$keys" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r'
+    # script runs the line with $SHELL, which CI may leave as dash
+    SHELL=$(command -v bash) timeout 60 script -qec "$*" /dev/null <"$keys" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r'
     echo "guard ${PIPESTATUS[0]}"
     kill "$typist" 2>/dev/null || true
     wait "$typist" 2>/dev/null || true

@@ -14,7 +14,8 @@ failed=0
 pages=("$1"/*.1)
 for page in "${pages[@]}"; do
     lint=$(mandoc -Tlint -W warning "$page" 2>&1) || true
-    errors=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
+    # The pages name files in Japanese; a terminal that shows them is UTF-8.
+    errors=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
     if [ -n "$lint" ] || [ -n "$errors" ]; then
         echo "FAIL $(basename "$page"):"
         printf '%s\n' "$lint" "$errors" | grep . | sed 's/^/    /'

@@ -50,14 +50,15 @@ if dpkg-deb -c "$deb" | awk '{print $6}' | grep -q '^\./usr/local'; then
 fi
 
 # check_docs PROGRAM: its manual page is gzip-compressed and man finds and
-# renders it in the package's tree; its completion is in the package.
+# renders it in the package's tree (in a UTF-8 locale: the pages show
+# Japanese file names); its completion is in the package.
 check_docs() {
     local program=$1 page=$share/man/man1/$1.1.gz
     if [ ! -f "$page" ]; then
         fail "$program: no manual page usr/share/man/man1/$program.1.gz"
     elif ! gzip -t "$page" 2>/dev/null; then
         fail "$program: manual page is not gzip-compressed"
-    elif ! MANWIDTH=80 man -M "$share/man" "$program" >"$scratch/page" 2>"$scratch/page-errors" ||
+    elif ! LC_ALL=C.UTF-8 MANWIDTH=80 man -M "$share/man" "$program" >"$scratch/page" 2>"$scratch/page-errors" ||
          [ -s "$scratch/page-errors" ] || ! grep -q '^NAME' "$scratch/page"; then
         fail "$program: man does not find or render its page cleanly"
         cat "$scratch/page-errors"

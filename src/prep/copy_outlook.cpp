@@ -3,9 +3,8 @@
 #include <cerrno>
 
 #include "io/system_error.h"
-#include "prep/copy_name.h"
+#include "prep/face_copy.h"
 #include "prep/fault_text.h"
-#include "prep/font_plan.h"
 
 namespace mivo {
 
@@ -20,21 +19,13 @@ copy_outlook foresee_copies(std::FILE* stream, const std::string& font_path) {
     outlook.collection = members.collection;
     outlook.fonts = members.offsets.size();
     for (std::size_t i = 0; i < members.offsets.size(); ++i) {
-        sfnt_font font;
-        if (const member_fault fault = read_member(stream, members, i, font); fault != member_fault::none) {
-            outlook.reason = member_fault_text(fault, i, members.offsets.size());
-            continue;
+        planned_face face;
+        std::string reason;
+        if (plan_face(stream, members, i, font_path, {}, face, reason)) {
+            outlook.copies.push_back(face.copy_name);
+        } else {
+            outlook.reason = reason;
         }
-        font_plan plan;
-        std::uint32_t bad_tag = 0;
-        errno = 0;
-        if (const plan_fault fault = plan_font(stream, font, members.file_size, plan, bad_tag);
-            fault != plan_fault::none) {
-            outlook.reason = plan_fault_text(fault, bad_tag, font_path, system_reason(errno));
-            continue;
-        }
-        outlook.copies.push_back(
-            default_copy_name(font_path, members.collection, i, plan.sfnt_version == sfnt_version_cff));
     }
     if (!outlook.copies.empty()) outlook.reason.clear();
     return outlook;

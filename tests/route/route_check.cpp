@@ -38,12 +38,12 @@ void expect_same_as_by_hand(const std::string& font, const std::string& folder, 
         fs::copy_file(font, font_file);
     }
     std::vector<std::string> args{font_file};
-    if (!steps.mode.empty()) args.push_back(steps.mode);
+    if (*steps.mode != 0) args.push_back(steps.mode);
     const run_result mivo = run_program(MIVO_EXE, args);
     ASSERT_EQ(mivo.status, 0) << mivo.out;
 
     std::vector<std::string> expected{name + extension, name + ".zen"};
-    if (steps.mode.empty()) expected.push_back(name + ".han");
+    if (*steps.mode == 0) expected.push_back(name + ".han");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(made, expected);
     for (const std::string& file : expected) {

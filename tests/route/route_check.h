@@ -15,7 +15,7 @@ struct by_hand {
     bool copy = true;            // mivo-prep's copy; else the font as it stands
     bool windows_forms = true;
     int face = -1;               // -i N for mivo-prep; -1 for none
-    std::string mode;            // "", "-gb" or "-ksc"
+    const char* mode = "";       // "", "-gb" or "-ksc"
 };
 
 // Takes the steps by hand in a fresh folder beside `folder` and expects

@@ -87,7 +87,7 @@ TEST(Route, EachFaceTakesItsRouteAndGivesTheFilesOfMivoPrepAndMivo) {
         by_hand steps;
         steps.copy = c.copy;
         steps.windows_forms = c.options.empty() || c.options[0] != "--no-windows-forms";
-        if (!c.options.empty() && c.options[0][1] != '-') steps.mode = c.options[0];
+        if (!c.options.empty() && c.options[0][1] != '-') steps.mode = c.options[0].c_str();
         expect_same_as_by_hand(dir.path + "/f.ttf", dir.path + "/Plain-Regular", "Plain-Regular", steps);
     }
 }

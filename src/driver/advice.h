@@ -22,8 +22,10 @@ struct advice_context {
 // The advice on `fault`, without "mivo: "; empty when there is none.
 std::string fault_advice(const run_fault& fault, const advice_context& context);
 
-// The advice on an option that is none of mivo's.
-std::string unknown_option_advice(std::string_view option);
+// The advice on an option that is none of mivo's. An "option" that is a
+// font file ("mivo a.ttf b.ttf") is told so, with mivo-btron, which takes
+// several fonts, in place of the options.
+std::string unknown_option_advice(std::string_view option, std::string_view font_path = {});
 
 // A name as printed elsewhere, except that control characters (a
 // newline above all) become escapes such as \n and \x1b, so that the

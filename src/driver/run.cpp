@@ -145,7 +145,7 @@ int mivo_main(int argc, const char* const* argv) {
             mode = gb2312_mode;
             std::printf("* GB2312 mode\n");
         } else {
-            print_advice(unknown_option_advice(option));
+            print_advice(unknown_option_advice(option, font_path));
         }
     }
     return report(select_and_convert(font_path, mode, name, cmap, identity_of_stream(font.get())), context,

@@ -44,6 +44,23 @@ bool has_truetype_outlines(std::FILE* stream, const font_members& members, std::
     return (version == sfnt_version_truetype || version == sfnt_version_true) && find_table(font, tag_glyf, glyf);
 }
 
+// The glyph count of maxp, for a font FreeType does not open; without
+// one, every index the block holds counts as a glyph.
+std::uint32_t maxp_glyph_count(const std::string& font_path) {
+    constexpr std::uint32_t tag_maxp = 0x6D617870;  // 'maxp'
+    constexpr std::uint32_t every_index = 0x10000;
+    const file_handle stream(open_input_stream(font_path));
+    font_members members;
+    sfnt_font font;
+    table_record maxp;
+    if (!stream || read_font_members(stream.get(), members) != font_file_fault::none ||
+        read_member(stream.get(), members, 0, font) != member_fault::none || !find_table(font, tag_maxp, maxp)) {
+        return every_index;
+    }
+    const table_image image = load_table_record(stream.get(), maxp, members.file_size);
+    return image.size >= 6 ? get_be16(image, 4) : every_index;
+}
+
 // The standard forms the copy fills that are characters of the set.
 int fills_in_set(const planned_face& face, const std::vector<char32_t>& characters) {
     int filled = 0;
@@ -226,10 +243,10 @@ face_result route_face(const face_job& job, const route_options& options) {
     if (read_btron_file(path_in(made, zen_file), zen) != btron_file_error::none) {
         return fail_and_discard(with_reason(quoted(zen_file) + ": cannot read it back", errno));
     }
-    if (open_glyph_source(made_font, default_glyph_px, glyphs) != font_open_error::none) {
-        return fail_and_discard(quoted(font_file) + ": not a font that FreeType opens");
-    }
-    const coverage counted = assess_cells(lines_of(layout), zen.cells, characters, glyphs.glyph_count);
+    const std::uint32_t glyph_count = open_glyph_source(made_font, default_glyph_px, glyphs) == font_open_error::none
+                                          ? glyphs.glyph_count
+                                          : maxp_glyph_count(made_font);
+    const coverage counted = assess_cells(lines_of(layout), zen.cells, characters, glyph_count);
     result.set_name = layout.set_name;
     result.characters = counted.characters;
     result.with_glyph = counted.with_glyph;

@@ -5,6 +5,7 @@
 
 #include "btron/btron_file.h"
 #include "driver/file_conversion.h"
+#include "io/file_copy.h"
 #include "io/folder.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
@@ -15,8 +16,6 @@
 #include "route/route_plan.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
-#include "sheet/glyph_source.h"
-#include "sheet/sheet_geometry.h"
 #include "sheet/sheet_lines.h"
 #include "ttf/collection.h"
 
@@ -44,21 +43,22 @@ bool has_truetype_outlines(std::FILE* stream, const font_members& members, std::
     return (version == sfnt_version_truetype || version == sfnt_version_true) && find_table(font, tag_glyf, glyf);
 }
 
-// The glyph count of maxp, for a font FreeType does not open; without
-// one, every index the block holds counts as a glyph.
+// The glyph count of maxp: the count that FreeType gives mivo-sheet for
+// TrueType and CFF outlines, read here without opening the outlines (and
+// without FreeType); 0 when the font has none.
 std::uint32_t maxp_glyph_count(const std::string& font_path) {
     constexpr std::uint32_t tag_maxp = 0x6D617870;  // 'maxp'
-    constexpr std::uint32_t every_index = 0x10000;
+    constexpr std::uint32_t none = 0;
     const file_handle stream(open_input_stream(font_path));
     font_members members;
     sfnt_font font;
     table_record maxp;
     if (!stream || read_font_members(stream.get(), members) != font_file_fault::none ||
         read_member(stream.get(), members, 0, font) != member_fault::none || !find_table(font, tag_maxp, maxp)) {
-        return every_index;
+        return none;
     }
     const table_image image = load_table_record(stream.get(), maxp, members.file_size);
-    return image.size >= 6 ? get_be16(image, 4) : every_index;
+    return image.size >= 6 ? get_be16(image, 4) : none;
 }
 
 // The standard forms the copy fills that are characters of the set.
@@ -76,6 +76,7 @@ int fills_in_set(const planned_face& face, const std::vector<char32_t>& characte
 // The font's own bytes, whole, into `target`.
 bool copy_font_file(std::FILE* stream, const std::string& target, int& error, bool& read_failed) {
     read_failed = false;
+    errno = 0;
     const long long size = regular_file_size(stream);
     output_file out;
     if (size < 0 || !open_output_file(target, out)) {
@@ -83,17 +84,10 @@ bool copy_font_file(std::FILE* stream, const std::string& target, int& error, bo
         read_failed = size < 0;
         return false;
     }
-    std::vector<std::uint8_t> buffer(1 << 20);
-    for (std::uint64_t at = 0; at < static_cast<std::uint64_t>(size);) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - at));
-        errno = 0;
-        if (!read_stream_at(stream, at, {buffer.data(), piece})) {
-            error = errno;
-            read_failed = true;
-            return false;
-        }
-        if (!write_output(out, buffer.data(), piece)) break;
-        at += piece;
+    if (copy_whole_file(stream, static_cast<std::uint64_t>(size), out) == file_copy_result::read_failed) {
+        error = errno;
+        read_failed = true;
+        return false;
     }
     if (commit_output_file(out) != commit_result::committed) {
         error = out.error;
@@ -237,15 +231,13 @@ face_result route_face(const face_job& job, const route_options& options) {
 
     // The count, from the files as written.
     btron_file zen;
-    glyph_source glyphs;
     const std::string zen_file = job.name + ".zen";
     errno = 0;
     if (read_btron_file(path_in(made, zen_file), zen) != btron_file_error::none) {
         return fail_and_discard(with_reason(quoted(zen_file) + ": cannot read it back", errno));
     }
-    const std::uint32_t glyph_count = open_glyph_source(made_font, default_glyph_px, glyphs) == font_open_error::none
-                                          ? glyphs.glyph_count
-                                          : maxp_glyph_count(made_font);
+    std::uint32_t glyph_count = maxp_glyph_count(made_font);
+    if (glyph_count == 0) glyph_count = 0x10000;  // untold: every index the block holds counts
     const coverage counted = assess_cells(lines_of(layout), zen.cells, characters, glyph_count);
     result.set_name = layout.set_name;
     result.characters = counted.characters;

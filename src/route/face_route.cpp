@@ -154,11 +154,15 @@ bool is_unwritable(int error) { return error == EACCES || error == EPERM || erro
 
 }  // namespace
 
+// On Windows a name joins its folder with the separator the folder
+// itself is written with, '\\' when it has none.
 std::string path_in(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     const char last = folder.back();
     if (last == '/' || (native_path_style == path_style::windows && (last == '\\' || last == ':'))) return folder + name;
-    return folder + (native_path_style == path_style::windows ? '\\' : '/') + name;
+    const bool slashes = native_path_style == path_style::posix || (folder.find('/') != std::string::npos &&
+                                                                     folder.find('\\') == std::string::npos);
+    return folder + (slashes ? '/' : '\\') + name;
 }
 
 face_result route_face(const face_job& job, const route_options& options) {

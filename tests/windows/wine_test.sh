@@ -573,8 +573,8 @@ else
     (cd "$unpacked" && unzip -q "$zip")
     top=$unpacked/$(basename "$zip" .zip)
     missing=()
-    for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt \
-                  mivo.html mivo-prep.html mivo-sheet.html; do
+    for member in mivo.exe mivo-prep.exe mivo-sheet.exe mivo-btron.exe README.txt README-ja.txt LICENSE.txt \
+                  THIRD-PARTY-NOTICES.txt mivo.html mivo-prep.html mivo-sheet.html mivo-btron.html; do
         [ -s "$top/$member" ] || missing+=("$member")
     done
     [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
@@ -600,11 +600,12 @@ else
         cp "$sample" "$unpacked/$side/sample.ttf"
     done
     (cd "$unpacked/windows" && "$wine" "$top/mivo.exe" sample.ttf && "$wine" "$top/mivo-prep.exe" sample.ttf &&
-        "$wine" "$top/mivo-sheet.exe" sample.ttf) >/dev/null || fail "the zip's programs failed on the sample font"
+        "$wine" "$top/mivo-sheet.exe" sample.ttf && "$wine" "$top/mivo-btron.exe" sample.ttf) >/dev/null ||
+        fail "the zip's programs failed on the sample font"
     (cd "$unpacked/linux" && "${linux_program[mivo]}" sample.ttf && "${linux_program[mivo-prep]}" sample.ttf &&
-        "${linux_program[mivo-sheet]}" sample.ttf) >/dev/null
+        "${linux_program[mivo-sheet]}" sample.ttf && "${linux_program[mivo-btron]}" sample.ttf) >/dev/null
     diff -r "$unpacked/linux" "$unpacked/windows" >/dev/null || fail "the zip's programs: files differ from Linux's"
-    pass "$(basename "$zip") ($(stat -c %s "$zip") bytes): its programs convert, copy and draw the sample font"
+    pass "$(basename "$zip") ($(stat -c %s "$zip") bytes): its programs convert, copy and draw the sample font, and make its folder"
 fi
 
 echo "$failures failures"

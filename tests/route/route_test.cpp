@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "route/btron_run.h"
@@ -205,6 +206,20 @@ TEST(RouteFolders, BadInputsGetTheirReasonAndLeaveNoStrayFile) {
     EXPECT_EQ(entries_of(dir.path + "/folder.ttf"), std::vector<std::string>{});
 }
 
+TEST(RouteFolders, AHostileFileNameStaysOnItsLineAndOutOfTheFolderName) {
+    const temp_dir dir;
+    const std::string name = "-$(touch x)\n`y`.ttf";
+    ASSERT_TRUE(write_file(dir.path + "/" + name, full_font(refused_cmap(), {})));  // no family: the file's name
+    const run_result run = run_btron({"--", name}, dir.path);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("* \"-$(touch x)\\n`y`.ttf\": folder \"touchxy\" holds touchxy.ttf, touchxy.zen and "
+                           "touchxy.han"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+    EXPECT_EQ(entries_of(dir.path), (std::vector<std::string>{name, "touchxy"}));
+}
+
 TEST(RouteFolders, AFolderThatCannotBeWrittenNamesTheWayOut) {
     if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv";
     const temp_dir dir;
@@ -220,8 +235,8 @@ TEST(RouteFolders, AFolderThatCannotBeWrittenNamesTheWayOut) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(": cannot make its folder in " + dir.path + "/: Permission denied"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.err.find("mivo-btron: a font's folder cannot be written: give -o FOLDER"), std::string::npos)
-        << run.err;
+    EXPECT_EQ(run.err, "mivo-btron: a font's folder cannot be written: give -o FOLDER, a folder you can write, for the "
+                       "folders (mivo-btron -o btron " + dir.path + "/f.ttf)\n");
     EXPECT_EQ(entries_of(dir.path), std::vector<std::string>{"f.ttf"});
 }
 

@@ -162,6 +162,7 @@ fi
 # give by hand.
 if present mivo-btron route; then
     check_docs mivo-btron
+    check_static mivo-btron
     run_ok "mivo-btron --version" "$bin/mivo-btron" --version &&
         { grep -qF "$version" "$scratch/out" || fail "mivo-btron --version does not print $version"; }
     folder=mivoSample-Regular

@@ -36,7 +36,7 @@ std::string temporary_name(const std::string& target, unsigned attempt) {
 // be the one named.
 bool windows_would_change(const std::string& target) {
     std::size_t at = 0;
-    if (target.rfind("\\?\", 0) == 0 || target.rfind("\\.\", 0) == 0) at = 4;
+    if (target.rfind("\\\\?\\", 0) == 0 || target.rfind("\\\\.\\", 0) == 0) at = 4;
     const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     if (target.size() >= at + 2 && letter(target[at]) && target[at + 1] == ':') at += 2;
     if (target.find(':', at) != std::string::npos) return true;

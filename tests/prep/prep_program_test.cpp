@@ -132,6 +132,13 @@ TEST(CommandLine, WrongOnesGiveTheUsageAndStatus2) {
 // by identity, so another name of one file is caught too.
 TEST(CommandLine, NoCopyReplacesAFileOfTheSameRun) {
     const byte_vector x = good_font(), other = full_font(unicode_cmap(), {{1, 0, 0, 1, "Other"}});
+    byte_vector copy_of_x;  // x.ttf's copy, made alone
+    {
+        const temp_dir alone;
+        ASSERT_TRUE(write_file(alone.path + "/x.ttf", x));
+        ASSERT_EQ(run_prep({"x.ttf"}, alone.path).status, 0);
+        copy_of_x = read_file(alone.path + "/x-bt.ttf");
+    }
     const struct {
         const char* what;
         std::vector<std::string> args;
@@ -147,6 +154,8 @@ TEST(CommandLine, NoCopyReplacesAFileOfTheSameRun) {
          {"# \"x-bt.ttf\": output would replace another font of this run"}, {"link-bt.ttf"}, true},
         {"one font twice", {"x.ttf", "x.ttf"},
          {"# \"x-bt.ttf\": output would replace a file this run wrote before"}, {"x-bt.ttf"}, false},
+        {"two fonts, one copy name", {"x.ttf", "x.otf"},
+         {"# \"x-bt.ttf\": output would replace a file this run wrote before"}, {"x-bt.ttf"}, false},
         {"one font by two names", {"x.ttf", "./x.ttf", "hard.ttf"},
          {"# \"./x-bt.ttf\": output would replace a file this run wrote before"}, {"x-bt.ttf", "hard-bt.ttf"},
          false},
@@ -158,6 +167,7 @@ TEST(CommandLine, NoCopyReplacesAFileOfTheSameRun) {
         ASSERT_TRUE(write_file(dir.path + "/x-bt.ttf", other));
         fs::create_hard_link(dir.path + "/x.ttf", dir.path + "/hard.ttf");
         fs::create_symlink("x-bt.ttf", dir.path + "/link.ttf");
+        ASSERT_TRUE(write_file(dir.path + "/x.otf", other));
         const run_result r = run_prep(c.args, dir.path);
         std::vector<std::string> refusals;
         std::size_t at = 0;
@@ -168,7 +178,8 @@ TEST(CommandLine, NoCopyReplacesAFileOfTheSameRun) {
         EXPECT_EQ(refusals, c.lines) << r.out;
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(read_file(dir.path + "/x.ttf"), x);
-        EXPECT_EQ(read_file(dir.path + "/x-bt.ttf") == other, c.input_kept);
+        // The first copy stays: x-bt.ttf is the input it was, or x.ttf's copy.
+        EXPECT_EQ(read_file(dir.path + "/x-bt.ttf"), c.input_kept ? other : copy_of_x);
         for (const std::string& copy : c.written) EXPECT_TRUE(fs::exists(dir.path + "/" + copy)) << copy;
     }
 }

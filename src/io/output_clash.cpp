@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "io/input_file.h"
+#include "io/system_error.h"
 
 namespace mivo {
 namespace {
@@ -51,11 +52,11 @@ std::string output_clash_text(const std::string& name, output_clash clash) {
     const char* what = "";
     switch (clash) {
     case output_clash::none: return {};
-    case output_clash::font_being_read: what = "the font being read"; break;
-    case output_clash::input_of_this_run: what = "another font of this run"; break;
-    case output_clash::output_of_this_run: what = "a file this run wrote before"; break;
+    case output_clash::font_being_read: what = "output would replace the font being read"; break;
+    case output_clash::input_of_this_run: what = "output would replace another font of this run"; break;
+    case output_clash::output_of_this_run: what = "output would replace a file this run wrote before"; break;
     }
-    return "\"" + name + "\": output would replace " + what;
+    return file_error_text(name, what, {});
 }
 
 }  // namespace mivo

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -81,11 +82,19 @@ struct unprivileged_child {
     unprivileged_child(const unprivileged_child&) = delete;
     unprivileged_child& operator=(const unprivileged_child&) = delete;
 
-    // In the child: never returns.
+    // In the child: never returns. A failure says so on standard error,
+    // where the test shows it.
     [[noreturn]] void exec(char* const* argv) const {
-        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || fchdir(folder) != 0) _exit(126);
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || fchdir(folder) != 0) {
+            fail("cannot become nobody in the run's folder (can nobody search it?)\n", 126);
+        }
         fexecve(program, argv, environ);
-        _exit(127);
+        fail("nobody cannot run the program (is it executable by others?)\n", 127);
+    }
+    [[noreturn]] static void fail(const char* why, int status) {
+        const ssize_t ignored = write(STDERR_FILENO, why, std::strlen(why));
+        (void)ignored;
+        _exit(status);
     }
 };
 

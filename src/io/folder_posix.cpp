@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "io/folder.h"
+#include "io/native_output.h"
 
 namespace mivo {
 
@@ -17,20 +18,23 @@ path_kind kind_of_path(const std::string& path) {
 
 bool make_folder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
-// mkdtemp gives 0700; a finished folder gets what mkdir would give it.
+// Noted before it exists, as a temporary file is, so that a killed run
+// removes it whichever thread the signal finds; made with the permissions
+// mkdir gives a folder.
 bool make_temporary_folder(const std::string& target, std::string& temp_path) {
-    std::string name = target + ".mivo-XXXXXX";
-    if (::mkdtemp(name.data()) == nullptr) return false;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::chmod(name.c_str(), 0777 & ~mask) != 0) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporary_name(target);
+        remove_when_killed(name, true);
+        if (::mkdir(name.c_str(), 0777) == 0) {
+            temp_path = name;
+            return true;
+        }
         const int error = errno;
-        ::rmdir(name.c_str());
+        keep_when_killed(name);
         errno = error;
-        return false;
+        if (error != EEXIST) return false;
     }
-    temp_path = name;
-    return true;
+    return false;
 }
 
 bool folder_entries(const std::string& path, std::vector<std::string>& names, bool& has_folders) {

@@ -136,8 +136,13 @@ bool put_in_place(const std::string& made, const std::string& target, const std:
         return false;
     }
     std::string old;
-    if (!is_route_folder(target, name) || !make_temporary_folder(target, old) || !remove_empty_folder(old) ||
-        !move_folder(target, old)) {
+    // A free name beside it for the old folder, which a killed run keeps.
+    if (!is_route_folder(target, name) || !make_temporary_folder(target, old)) {
+        error = errno == 0 ? EEXIST : errno;
+        return false;
+    }
+    keep_when_killed(old);
+    if (!remove_empty_folder(old) || !move_folder(target, old)) {
         error = errno == 0 ? EEXIST : errno;
         return false;
     }
@@ -149,6 +154,25 @@ bool put_in_place(const std::string& made, const std::string& target, const std:
     discard_folder(old);
     return true;
 }
+
+// The temporary folder and the files finished in it, which a killed run
+// removes; once the folder is in place or gone, no longer.
+struct unfinished_folder {
+    std::string path;
+    std::vector<std::string> files;
+
+    explicit unfinished_folder(std::string made) : path(std::move(made)) {}  // noted when it was made
+    unfinished_folder(const unfinished_folder&) = delete;
+    unfinished_folder& operator=(const unfinished_folder&) = delete;
+    ~unfinished_folder() {
+        for (const std::string& file : files) keep_when_killed(file);
+        keep_when_killed(path);
+    }
+    void add(const std::string& name) {
+        files.push_back(path_in(path, name));
+        remove_when_killed(files.back(), false);
+    }
+};
 
 bool is_unwritable(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
@@ -210,6 +234,7 @@ face_result route_face(const face_job& job, const route_options& options) {
                                                                                         : job.destination),
                                 error));
     }
+    unfinished_folder unfinished(made);
     const std::string font_file = job.name + (result.copied && face.cff ? ".otf" : ".ttf");
     const std::string made_font = path_in(made, font_file);
     auto fail_and_discard = [&](std::string reason) {
@@ -230,6 +255,8 @@ face_result route_face(const face_job& job, const route_options& options) {
                                             : with_reason(quoted(font_file) + ": file write error", error));
     }
 
+    unfinished.add(font_file);
+    for (const char* suffix : {".zen", ".han"}) unfinished.add(job.name + suffix);
     const file_conversion conversion = convert_font_file(made_font, options.mode);
     if (!conversion.faults.empty()) return fail_and_discard(conversion_fault_text(conversion.faults.front()));
 

@@ -2,6 +2,10 @@
 // what mivo-prep and mivo give by hand, and its line counts as
 // mivo-sheet counts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "route/route_check.h"
 #include "support/require_font.h"
@@ -59,6 +63,36 @@ TEST(RealRoutes, AFaceLackingAFewCharactersNamesThem) {
     const run_result filled = run_btron({konatu, "-o", dir.path});
     EXPECT_NE(filled.out.find("6879 of the 6879 characters of JIS X 0208 have a glyph\n"), std::string::npos)
         << filled.out;
+}
+
+TEST(RealRoutes, AKilledRunLeavesNoHalfMadeFolder) {
+    const std::string uming = "/usr/share/fonts/truetype/arphic/uming.ttc";
+    REQUIRE_FONT(uming);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const temp_dir dir;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl(MIVO_BTRON_EXE, MIVO_BTRON_EXE, uming.c_str(), "-o", dir.path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Killed while a face's folder is still under its temporary name.
+        bool caught = false;
+        for (int tries = 0; tries < 20000 && !caught; ++tries) {
+            for (const std::string& name : entries_of(dir.path)) caught = caught || name.find(".mivo-") != std::string::npos;
+            if (!caught) ::usleep(100);
+        }
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!caught) continue;  // it finished first: nothing to show
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        for (const std::string& name : entries_of(dir.path)) {
+            EXPECT_EQ(name.find(".mivo-"), std::string::npos) << name;
+            EXPECT_EQ(entries_of(dir.path + "/" + name).size(), 3u) << name;
+        }
+    }
 }
 
 }  // namespace

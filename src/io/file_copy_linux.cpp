@@ -28,7 +28,7 @@ file_copy_result copy_by_reading(std::FILE* from, std::uint64_t at, std::uint64_
 file_copy_result copy_whole_file(std::FILE* from, std::uint64_t size, output_file& out) {
     std::uint64_t at = 0;
     // The kernel copies within a file system, or refuses (another file
-    // system, an old kernel, Emscripten): then the rest goes through memory.
+    // system, an old kernel): then the rest goes through memory.
     while (at < size && !out.failed) {
         off_t in_at = static_cast<off_t>(at), out_at = static_cast<off_t>(at);
         const ssize_t copied = ::copy_file_range(fileno(from), &in_at, static_cast<int>(out.file), &out_at,

@@ -1,3 +1,5 @@
+// Through a buffer: Windows, and Emscripten's file system, which have no
+// copy between files in their kernel that we reach.
 #include <cerrno>
 #include <vector>
 

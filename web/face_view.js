@@ -1,7 +1,7 @@
 // The chosen face: its row in #results, and below its lines, route,
 // files, sheets; choosing a row shows them.
 import { explanationOf } from './messages.js';
-import { groupFiles } from './route.js';
+import { groupFiles, parseCounts } from './route.js';
 import { applyZoom, showSheet } from './sheet_view.js';
 import { $, mark, page, remember, say } from './page_state.js';
 import { clearListing, endListing, renderListingButton, showListingNote } from './listing_view.js';
@@ -160,10 +160,10 @@ export async function renderSheets(row) {
   if (!row) return;
   const batch = page.batch;
   await Promise.all(row.sheets.map(async (sheet) => {
-    const picture = row.files.find((file) => file.name === `${sheet.file}.png`);
+    const picture = row.files.find((file) => file.name === sheet.picture);
     if (picture && !picture.url) picture.url = remember(URL.createObjectURL(picture.blob));
     const counts = row.result.runs.find((run) => run.program === 'mivo-sheet');
-    const line = counts && counts.stdout.split('\n').find((l) => l.startsWith(`* ${sheet.file}: `));
+    const line = counts && counts.stdout.split('\n').find((l) => parseCounts(l)[0]?.file === sheet.file);
     await showSheet(place, sheet, line ? line.slice(2) : sheet.file, picture ? picture.url : null, say, (info) => {
       if (!info) return;
       $('#cell-info').value = info;

@@ -32,6 +32,15 @@ export function folderName(printed) {
   return printed.startsWith('./') ? printed.slice(2) : printed;
 }
 
+// A run as the log shows it, "$ mivo 'My Font.ttf' -gb": a command that a
+// POSIX shell runs as it reads. A word with anything a shell would act on
+// goes in single quotes, a quote in it as '\''.
+export function commandLine(program, args) {
+  const quoted = (word) => (/^[\w@%+=:,./\u00a0-\u2027\u202f-\u2065\u206a-\uffff\u{10000}-\u{10ffff}-]+$/u.test(word) ? word
+    : `'${word.replace(/'/g, "'\\''")}'`);
+  return ['$', program, ...args.map(quoted)].join(' ');
+}
+
 // Options of mivo-prep that the page passes through, each a flag with its
 // checkbox (input#ID in #prep-options) and the key of its label's text;
 // they follow -i, as in mivo-prep's usage. The list is the one place to add

@@ -3,11 +3,13 @@
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 
-import { baseName, cellAt, chooseRoute, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
+import { baseName, cellAt, chooseRoute, commandLine, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
          parseFaces, parseGrids, prepOptions } from '../../web/route.js';
 import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
 import { memberPart, zipFolders, zipMembers } from '../../web/zip.js';
@@ -316,6 +318,31 @@ describe('counts', () => {
 });
 
 describe('names the programs give', () => {
+  test('the log\'s command lines run, pasted into sh, the program on those very words', () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mivo-log-'));
+    try {
+      // A mivo that writes the words it was given, each ended by a NUL.
+      fs.writeFileSync(path.join(dir, 'mivo'), '#!/bin/sh\nprintf \'%s\\0\' "$@" > "$(dirname "$0")/words"\n');
+      fs.chmodSync(path.join(dir, 'mivo'), 0o755);
+      const words = ['plain.ttf', 'My Font.ttf', 'x$(touch PWNED).ttf', 'x`touch PWNED`.ttf', 'a"b.ttf', "it's.ttf",
+                     'a\\b.ttf', 'wow!.ttf', '%PATH%.ttf', 'two\nlines.ttf', './-x.ttf', '--help', '明朝 体.ttf', '',
+                     '~', '*.ttf', 'a;b', '#x', 'a\u202eb.ttf', '\u{20000}.ttf', 'tab\t.ttf'];
+      for (const word of words) {
+        const line = commandLine('mivo', [word, '-gb']);
+        assert.ok(line.startsWith('$ mivo '), line);
+        const run = spawnSync('sh', ['-c', line.slice(2)], { cwd: dir, env: { PATH: `${dir}:/usr/bin:/bin` } });
+        assert.equal(run.status, 0, `${line}: ${run.stderr}`);
+        assert.deepEqual(fs.readFileSync(path.join(dir, 'words'), 'utf8').split('\0').slice(0, -1), [word, '-gb'], line);
+        assert.deepEqual(fs.readdirSync(dir).sort(), ['mivo', 'words'], line);
+      }
+      // Words a shell takes as they are stay as they are.
+      assert.equal(commandLine('mivo-prep', ['明朝.ttf', '-i', '1', '--windows-forms', './-x.ttf']),
+                   '$ mivo-prep 明朝.ttf -i 1 --windows-forms ./-x.ttf');
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   test('mivo\'s base name', () => {
     const cases = [['a.ttf', 'a'], ['a.b.ttf', 'a.b'], ['.ttf', '.ttf'], ['...ttf', '..'], ['noext', 'noext'],
                    ['a.', 'a'], ['-x.ttf', '-x']];

@@ -155,6 +155,7 @@ function mivoMakeParents(path) {
     if (!FS.analyzePath(at).exists) FS.mkdir(at);
   }
 }
+
 // Every file below the folder: name relative to it -> { node, bytes }.
 function mivoListFiles(path, prefix, into) {
   var names = FS.readdir(path);

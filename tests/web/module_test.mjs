@@ -97,6 +97,9 @@ describe('refusals and command lines', () => {
     if (konatu) {
       const other = mivo.run('mivo', [konatu.name], { [konatu.name]: konatu.bytes }).files;
       same('mivo-sheet', [sample.name, 'Konatu.zen'], { ...files, 'Konatu.zen': other['Konatu.zen'] });
+      // The same note in text mode.
+      const text = same('mivo-sheet', [sample.name, 'Konatu.zen', '--text', 'あ亜'], { ...files, 'Konatu.zen': other['Konatu.zen'] });
+      assert.match(text.stdout, /^# Konatu\.zen: \d+ glyph indices beyond the font's \d+ glyphs: made from another font\?$/m);
     }
   });
 });

@@ -136,12 +136,18 @@ function mivoEmptyTree(path) {
 }
 
 // A given file's name is a path inside the run's folder: parts that are
-// neither empty, '.' nor '..', so that no given file lands elsewhere.
-function mivoCheckGivenName(name) {
+// neither empty, '.' nor '..', so that no given file lands elsewhere, and
+// no folder of it another given file.
+function mivoCheckGivenName(name, files) {
   var parts = name.split('/');
   for (var i = 0; i < parts.length; i++) {
     if (parts[i] === '' || parts[i] === '.' || parts[i] === '..' || parts[i].indexOf('\0') >= 0) {
       throw new Error('mivo: a given file must be named by a path inside the run\'s folder, not ' +
+                      JSON.stringify(name));
+    }
+    var folder = parts.slice(0, i).join('/');
+    if (i > 0 && Object.prototype.hasOwnProperty.call(files, folder)) {
+      throw new Error('mivo: ' + JSON.stringify(folder) + ' is given both as a file and as the folder of ' +
                       JSON.stringify(name));
     }
   }
@@ -193,7 +199,10 @@ Module['runProgram'] = function (program, args, files, onStdout) {
     throw new Error('mivo: run() was called while another run is under way (from its onStdout); ' +
                     'call it after that run has returned');
   }
-  for (var checked in files) mivoCheckGivenName(checked);
+  for (var checked in files) mivoCheckGivenName(checked, files);
+  for (var a = 0; a < args.length; a++) {
+    if (args[a].indexOf('\0') >= 0) throw new Error('mivo: an argument cannot hold a NUL character: ' + JSON.stringify(args[a]));
+  }
   mivoRunning = true;
   try {
     return mivoRun(program, args, files, onStdout);

@@ -241,6 +241,9 @@ describe('one module, many runs', () => {
                         'evil.ttf/', '']) {
       assert.throws(() => mivo.run('mivo', [name], { [name]: sample.bytes }), /a path inside the run's folder/, name);
     }
+    assert.throws(() => mivo.run('mivo', ['a'], { a: sample.bytes, 'a/b.ttf': sample.bytes }),
+                  /"a" is given both as a file and as the folder of "a\/b.ttf"/);
+    assert.throws(() => mivo.run('mivo', ['a.ttf\0-d'], { 'a.ttf': sample.bytes }), /cannot hold a NUL character/);
     // Nothing of a refused run was written anywhere.
     for (const name of ['../tmp/evil.ttf', '/tmp/evil.ttf', '../evil.ttf', '../tmp/evil.zen']) {
       assert.match(mivo.run('mivo', [name, '-d'], {}).stdout, /^# file open error\(read\)$/m, name);

@@ -8,7 +8,6 @@ import { baseName } from './route.js';
 // control character, and neither '.' nor '..' (nor only dots, which
 // Windows drops). Such a character becomes '_'.
 export function memberPart(name) {
-  // eslint-disable-next-line no-control-regex
   const part = name.replace(/[/\\:\u0000-\u001f\u007f-\u009f]/g, '_');
   return /^\.*$/.test(part) ? part.replace(/\./g, '_') || '_' : part;
 }

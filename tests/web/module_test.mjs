@@ -217,7 +217,10 @@ describe('one module, many runs', () => {
     for (const out of outside) {
       const run = mivo.run('mivo-prep', [sample.name, '-o', out], files);
       assert.equal(run.status, 1, `-o ${out}: ${run.stdout}`);
-      assert.match(run.stdout, /^# .*: Permission denied$/m, `-o ${out}`);
+      // A device is refused as no regular file before the folder is asked.
+      const reason = out === '/dev/null' ? 'Not a regular file' : 'Permission denied';
+      assert.match(run.stdout, new RegExp(`^# "${out.replace(/[.]/g, '\\.')}": file write error: ${reason}$`, 'm'),
+                   `-o ${out}`);
       assert.deepEqual(run.files, {}, `-o ${out}`);
     }
     const converted = mivo.run('mivo', [sample.name], files).files;

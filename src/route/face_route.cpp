@@ -213,13 +213,17 @@ face_result route_face(const face_job& job, const route_options& options) {
 
     const block_layout& layout = zen_layout(options.mode);
     const std::vector<char32_t> characters = set_characters(layout);
+    // mivo-prep's plan tells which characters its copy fills; without the
+    // fills, a font that can go as it stands needs no plan.
+    const bool could_stand = !members.collection && has_truetype_outlines(stream.get(), members, job.face) &&
+                             mivo_takes(font_path);
     planned_face face;
     std::string prep_reason;
-    const bool planned = plan_face(stream.get(), members, job.face, font_path, {options.windows_forms}, face,
+    const bool planned = (!could_stand || options.windows_forms) &&
+                         plan_face(stream.get(), members, job.face, font_path, {options.windows_forms}, face,
                                    prep_reason);
     const int filled = planned ? fills_in_set(face, characters) : 0;
-    const bool as_it_stands = !members.collection && filled == 0 &&
-                              has_truetype_outlines(stream.get(), members, job.face) && mivo_takes(font_path);
+    const bool as_it_stands = could_stand && filled == 0;
     if (!as_it_stands && !planned) return fail(prep_reason);
     result.copied = !as_it_stands;
     result.filled = result.copied ? filled : 0;

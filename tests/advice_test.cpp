@@ -55,8 +55,8 @@ std::vector<advice_case> advice_cases() {
          "mivo: mivo-prep f.ttf writes f-bt.ttf, a copy of this font that mivo converts: mivo f-bt.ttf -gb\n", 255},
         {"in a folder, with a space", "my fonts/a.b.ttf", platform0_font(), {"my fonts/a.b.ttf", "-ksc"},
          "* \"my fonts/a.b.ttf\"\n* KSC5601 mode\n" + refused_0_3,
-         "mivo: mivo-prep \"my fonts/a.b.ttf\" writes my fonts/a.b-bt.ttf, a copy of this font that mivo converts: "
-         "mivo \"my fonts/a.b-bt.ttf\" -ksc\n",
+         "mivo: mivo-prep 'my fonts/a.b.ttf' writes my fonts/a.b-bt.ttf, a copy of this font that mivo converts: "
+         "mivo 'my fonts/a.b-bt.ttf' -ksc\n",
          255},
         {"format 12 only", "f.ttf", format12_font(), {"f.ttf"}, "* \"f.ttf\"\n# bad cmap table\n",
          "mivo: mivo-prep f.ttf writes f-bt.ttf, a copy of this font that mivo converts: mivo f-bt.ttf\n", 255},
@@ -95,8 +95,25 @@ std::vector<advice_case> advice_cases() {
              "mivo: mivo-prep f.ttf writes f-bt.ttf, a copy of this font that mivo converts: mivo f-bt.ttf\n",
          255},
         {"a newline in the name", "a\nb.ttf", platform0_font(), {"a\nb.ttf"}, "* \"a\nb.ttf\"\n" + refused_0_3,
-         "mivo: mivo-prep \"a\\nb.ttf\" writes a\\nb-bt.ttf, a copy of this font that mivo converts: "
-         "mivo \"a\\nb-bt.ttf\"\n",
+         "mivo: mivo-prep writes \"a\\nb-bt.ttf\" from \"a\\nb.ttf\", a copy of this font that mivo converts (no "
+         "command is shown: a shell would not pass the name as it is)\n",
+         255},
+        {"a dot in the folder", "x.d/font", unicode_font(), {"x.d/font"}, "* \"x.d/font\"\n* cmap format 4\n",
+         "mivo: \"x.d/font\" gives \"x.han\" and \"x.zen\", not \"x.d/font.han\" and \"x.d/font.zen\": mivo names its "
+         "files after the path up to its last '.', wherever that '.' is\n",
+         0},
+        {"a dot in the folder, -gb", "x.d/font", unicode_font(), {"x.d/font", "-gb"},
+         "* \"x.d/font\"\n* GB2312 mode\n* cmap format 4\n",
+         "mivo: \"x.d/font\" gives \"x.zen\", not \"x.d/font.zen\": mivo names its files after the path up to its last "
+         "'.', wherever that '.' is\n",
+         0},
+        {"a file name that begins with its dot", "d/.ttf", unicode_font(), {"d/.ttf"}, "* \"d/.ttf\"\n* cmap format 4\n",
+         "mivo: \"d/.ttf\" gives \"d/.han\" and \"d/.zen\", not \"d/.ttf.han\" and \"d/.ttf.zen\": mivo names its "
+         "files after the path up to its last '.', wherever that '.' is\n",
+         0},
+        {"a path that is only a dot file", ".ttf", unicode_font(), {".ttf"}, "* \".ttf\"\n* cmap format 4\n", "", 0},
+        {"a dot in the folder, refused", "x.d/font", platform0_font(), {"x.d/font"}, "* \"x.d/font\"\n" + refused_0_3,
+         "mivo: mivo-prep x.d/font writes x.d/font-bt.ttf, a copy of this font that mivo converts: mivo x.d/font-bt.ttf\n",
          255},
         {"control characters in an option", "f.ttf", unicode_font(), {"f.ttf", "-\x1b[2J\r"},
          "* \"f.ttf\"\n* cmap format 4\n", std::string("mivo: unknown option \"-\\x1b[2J\\r\"") + default_mode, 0},

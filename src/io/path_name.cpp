@@ -23,4 +23,11 @@ std::string folder_of(std::string_view path, path_style style) {
     return std::string(path.substr(0, file_name_start(path, style)));
 }
 
+std::string path_stem(std::string_view path, path_style style) {
+    const std::size_t name = file_name_start(path, style);
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot <= name) return std::string(path);
+    return std::string(path.substr(0, dot));
+}
+
 }  // namespace mivo

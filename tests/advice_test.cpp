@@ -32,6 +32,17 @@ byte_vector two_font_collection() {
                        {"cmap", cmap_table({{0, 3, 0}}, {cmap_format4_of({{0x41, 0x5A, 3}})})}},
                       {{{0, 1, 2}}, {{0, 1, 2}}});
 }
+// Members 0 and 3 have no tables: the copies are of members 1 and 2.
+byte_vector collection_with_damaged_ends() {
+    return collection({{"head", head_table()}, {"name", name_table({{1, 0, 0, 1, "F"}})},
+                       {"cmap", cmap_table({{0, 3, 0}}, {cmap_format4_of({{0x41, 0x5A, 3}})})}},
+                      {{{}}, {{0, 1, 2}}, {{0, 1, 2}}, {{}}});
+}
+byte_vector collection_with_one_copy() {
+    return collection({{"head", head_table()}, {"name", name_table({{1, 0, 0, 1, "F"}})},
+                       {"cmap", cmap_table({{0, 3, 0}}, {cmap_format4_of({{0x41, 0x5A, 3}})})}},
+                      {{{}}, {{0, 1, 2}}, {{}}});
+}
 
 struct advice_case {
     const char* what;
@@ -75,6 +86,16 @@ std::vector<advice_case> advice_cases() {
         {"collection, -d", "c.ttc", two_font_collection(), {"c.ttc", "-d"}, "* \"c.ttc\"\n# cannot read name table\n",
          "mivo: \"c.ttc\" is a collection of 2 fonts, and mivo reads single fonts only: mivo-prep c.ttc writes a "
          "copy of each, c-0-bt.ttf to c-1-bt.ttf, which mivo converts (mivo c-0-bt.ttf -d)\n",
+         255},
+        {"collection, its ends damaged", "c.ttc", collection_with_damaged_ends(), {"c.ttc"},
+         "* \"c.ttc\"\n# cannot read name table\n",
+         "mivo: \"c.ttc\" is a collection of 4 fonts, and mivo reads single fonts only: mivo-prep c.ttc writes a "
+         "copy of each, c-1-bt.ttf to c-2-bt.ttf, which mivo converts (mivo c-1-bt.ttf)\n",
+         255},
+        {"collection, one copy", "c.ttc", collection_with_one_copy(), {"c.ttc", "-gb"},
+         "* \"c.ttc\"\n# cannot read name table\n",
+         "mivo: \"c.ttc\" is a collection of 3 fonts, and mivo reads single fonts only: mivo-prep c.ttc writes a "
+         "copy of each, c-1-bt.ttf, which mivo converts (mivo c-1-bt.ttf -gb)\n",
          255},
         {"no such file", "", {}, {"none.ttf"}, "* \"none.ttf\"\n# file open error(read)\n",
          "mivo: cannot read \"none.ttf\": No such file or directory\n", 255},

@@ -431,7 +431,7 @@ paste_folder=$drive_c/paste
 if [ -f "$ipag" ]; then
     for stem in 'my f&o^n(t)' "it's;a,b=c" '-k'; do
         rm -rf "$paste_folder" && mkdir -p "$paste_folder" && cp "$ipag" "$paste_folder/$stem.ttf"
-        advice=$(cd "$paste_folder" && "$wine" "${windows_program[mivo]}" "$stem.ttf" -gb 2>&1 >/dev/null | tr -d '\r')
+        advice=$(cd "$paste_folder" && "$wine" "${windows_program[mivo]}" "$stem.ttf" -gb 2>&1 >/dev/null | tr -d '\r' || true)
         prep=${advice#mivo: } && prep=${prep%% writes *}
         next=${advice##*that mivo converts: }
         [[ $prep == mivo-prep\ * && $next == mivo\ *\ -gb ]] || fail "$stem.ttf: no commands in: $advice"
@@ -449,7 +449,7 @@ else
 fi
 # "mivo -gb FONT": the command that puts the font first.
 rm -rf "$paste_folder" && mkdir -p "$paste_folder" && cp "$sample" "$paste_folder/-a b&c.ttf"
-advice=$(cd "$paste_folder" && "$wine" "${windows_program[mivo]}" -gb '-a b&c.ttf' 2>&1 >/dev/null | tr -d '\r')
+advice=$(cd "$paste_folder" && "$wine" "${windows_program[mivo]}" -gb '-a b&c.ttf' 2>&1 >/dev/null | tr -d '\r' || true)
 expect 'mivo.exe -gb "-a b&c.ttf": the font comes first' \
     'mivo: cannot read "-gb": No such file or directory; the font comes first: mivo ".\-a b&c.ttf" -gb' "$advice"
 pasted "$paste_folder" "${advice##*the font comes first: }" '-a b&c.ttf' '-a b&c.zen'

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "driver/advice.h"
+#include "driver/mivo_options.h"
 #include "mivo_version.h"
 #include "support/font_builder.h"
 #include "support/run_mivo.h"
@@ -232,6 +233,25 @@ TEST(Advice, HelpAndVersion) {
     const run_result two = run_mivo({"--version", "-d"}, dir.path);
     EXPECT_EQ(two.out, "* \"--version\"\n# file open error(read)\n");
     EXPECT_EQ(two.status, 255);
+}
+
+// Each of mivo's options is named in the advice on an unknown one, kept
+// in the command on a collection's copy, and put after the font.
+TEST(Advice, EveryOptionEverywhere) {
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/c.ttc", two_font_collection()));
+    ASSERT_TRUE(write_file(dir.path + "/f.ttf", unicode_font()));
+    const std::string unknown = unknown_option_advice("-x");
+    for (const mivo_option& option : mivo_options()) {
+        const std::string name(option.name);
+        SCOPED_TRACE(name);
+        EXPECT_NE(unknown.find(" " + name), std::string::npos) << unknown;
+        EXPECT_TRUE(run_mivo({"c.ttc", name}, dir.path).err.ends_with("(mivo c-0-bt.ttf " + name + ")\n"));
+        EXPECT_TRUE(run_mivo({name, "f.ttf"}, dir.path).err.ends_with("the font comes first: mivo f.ttf " + name + "\n"));
+        EXPECT_EQ(find_mivo_option(name), &option);
+    }
+    EXPECT_EQ(mivo_options().size(), 3u);
+    EXPECT_EQ(find_mivo_option("-GB"), nullptr);
 }
 
 TEST(Advice, OneLine) {

@@ -17,7 +17,7 @@ bool changes_in_quotes(char32_t c) {
 
 bool is_plain_ascii(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           (c != '\0' && std::strchr("_-.\\/:+~", c) != nullptr);
+           (c != '\0' && std::strchr("_-.\\/:+", c) != nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST(ShellQuote, CmdWords) {
         {"a&b|c<d>e^f(g).ttf", "\"a&b|c<d>e^f(g).ttf\""},
         {"it's;x,y=z.ttf", "\"it's;x,y=z.ttf\""},
         {"@x#y.ttf", "\"@x#y.ttf\""},
+        {"~x.ttf", "\"~x.ttf\""},  // PowerShell may expand a bare one
         {"-k.ttf", ".\\-k.ttf"},
         {"-a b.ttf", "\".\\-a b.ttf\""},
         {"C:\\my fonts\\", "\"C:\\my fonts\\\\\""},  // the closing quote stays one

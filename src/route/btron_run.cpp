@@ -9,6 +9,7 @@
 
 #include "driver/advice.h"
 #include "io/folder.h"
+#include "io/shell_quote.h"
 #include "io/utf16_text.h"
 #include "mivo_version.h"
 #include "route/btron_args.h"
@@ -23,17 +24,6 @@ constexpr std::size_t listed_missing = 12;
 std::string quoted(const std::string& name) {
     std::string text = "\"";
     return text.append(one_line(name)).append("\"");
-}
-
-// A word of a command we print; empty when the name is not plainly safe
-// to paste into any shell, so that the caller says it in words instead.
-std::string command_word(const std::string& name) {
-    const bool plain = !name.empty() && name[0] != '-' && std::all_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-               c == '-' || c == '_' || c == '.' || c == '/';
-    });
-    return plain ? name : std::string{};
 }
 
 std::string face_name(const face_job& job) {
@@ -72,14 +62,15 @@ int usage_error(const std::string& problem) {
 
 // The way out for a folder that cannot be written: another one.
 void advise_output_folder(const std::vector<std::string>& fonts) {
+    // The command, when every name goes into it as the shell passes it.
     std::string command = "mivo-btron -o btron";
     for (const std::string& font : fonts) {
-        const std::string word = command_word(font);
-        if (word.empty()) {
+        const std::optional<std::string> word = shell_file_word(font);
+        if (!word) {
             command.clear();
             break;
         }
-        command += " " + word;
+        command += " " + *word;
     }
     std::string text = "a font's folder cannot be written: give -o FOLDER, a folder you can write, for the folders";
     if (!command.empty()) text += " (" + command + ")";

@@ -16,9 +16,24 @@
 namespace mivo {
 namespace {
 
-// Folders are told apart as a file system that ignores case tells them.
+// Folders are told apart as a file system that ignores case tells them,
+// and "./x", "x" and ".//x" as one: separators as '/', "." parts dropped.
 std::string folder_key(const std::string& path) {
-    std::string key = path;
+    const bool windows = native_path_style == path_style::windows;
+    auto separator = [&](char c) { return c == '/' || (windows && c == '\\'); };
+    std::string key = !path.empty() && separator(path[0]) ? "/" : "";
+    std::string part;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !separator(path[i])) {
+            part += path[i];
+            continue;
+        }
+        if (!part.empty() && part != ".") {
+            if (!key.empty() && key.back() != '/') key += '/';
+            key += part;
+        }
+        part.clear();
+    }
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
 }

@@ -26,7 +26,7 @@ export function renderRow(row) {
     if (title) span.title = title;
     return span;
   };
-  const route = row.result && row.result.route ? say(row.result.route.route === 'copy' ? 'route.copy' : 'route.direct') : '';
+  const route = row.result && row.result.route ? say(row.result.route.copied ? 'route.copy' : 'route.direct') : '';
   const counts = row.counts.map((c) => say('counts.file', { file: c.file.replace(/^.*\./, '.'),
     glyphs: c.glyphs.toLocaleString(page.lang), characters: c.characters.toLocaleString(page.lang) })).join(', ');
   const trouble = document.createElement('span');
@@ -120,6 +120,7 @@ export function fileLink(file) {
   if (!file.url) file.url = remember(URL.createObjectURL(file.blob));
   link.href = file.url;
   link.download = file.name;
+  if (file.path) link.dataset.path = file.path;
   link.textContent = file.name;
   item.append(link, ` (${say('files.bytes', { size: file.size.toLocaleString(page.lang) })})`);
   return item;
@@ -130,7 +131,7 @@ export function renderFiles(row) {
   const place = $('#files');
   place.replaceChildren();
   if (!row || !row.result) return;
-  const groups = groupFiles(row.files, row.result.converted);
+  const groups = groupFiles(row.files);
   for (const [key, files] of [['files.btron', groups.btron], ['files.pictures', groups.pictures], ['files.other', groups.other]]) {
     if (files.length === 0) continue;
     const heading = document.createElement('h3');
@@ -174,8 +175,7 @@ export async function renderSheets(row) {
 
 export function renderRoute(row) {
   const route = row && row.result && row.result.route;
-  $('#route').textContent = route && route.reason
-    ? say('route.sentence', { reason: say(route.reason, route.reasonParams) }) : '';
+  $('#route').textContent = route && route.filled > 0 ? say('route.filled', { filled: route.filled }) : '';
 }
 
 export function renderDetails({ sheets = true } = {}) {

@@ -15,7 +15,7 @@ export const messages = {
     'mode.jis': 'JIS X 0208 with JIS X 0201 (Japanese)',
     'mode.gb': 'GB2312 (simplified Chinese)',
     'mode.ksc': 'KS C 5601 (Korean)',
-    'option.windows-forms': 'Fill the characters the font has only under their Windows forms (mivo-prep --windows-forms)',
+    'option.windows-forms': 'Fill the characters the font has only under their Windows forms (untick for mivo-btron --no-windows-forms)',
     'face.label': 'Font of the collection',
     'cancel': 'Cancel',
     'progress.working': 'working',
@@ -38,11 +38,7 @@ export const messages = {
     'counts.file': '{file}: {glyphs} of {characters}',
     'download-all': 'Download everything as one .zip',
     'log.heading': 'What the programs printed',
-    'route.sentence': 'Through a copy: {reason}.',
-    'route.refused': "mivo does not convert this font as it stands, so it converts mivo-prep's copy",
-    'route.collection-converts': "font {face} of a collection: mivo would convert it as it stands, but reads only single fonts, so it converts mivo-prep's copy",
-    'route.collection-refused': "font {face} of a collection: mivo does not convert it as it stands, so it converts mivo-prep's copy",
-    'route.options': 'mivo-prep {options} was asked for, so mivo converts its copy',
+    'route.filled': '{filled} characters of the set are drawn with the glyphs of their Windows forms.',
     'files.heading': 'Files',
     'files.btron': 'For BTRON: the files that go to the BTRON system together (the same base name, as mivo named them)',
     'files.pictures': 'Pictures: for you to look at, not for the BTRON system',
@@ -93,7 +89,7 @@ export const messages = {
     'mode.jis': 'JIS X 0208 と JIS X 0201（日本語）',
     'mode.gb': 'GB2312（簡体字中国語）',
     'mode.ksc': 'KS C 5601（韓国語）',
-    'option.windows-forms': 'Windows の字形でしか持っていない文字を埋める（mivo-prep --windows-forms）',
+    'option.windows-forms': 'Windows の字形でしか持っていない文字を埋める（外すと mivo-btron --no-windows-forms）',
     'face.label': 'コレクションの中のフォント',
     'cancel': '中止',
     'progress.working': '処理中',
@@ -116,11 +112,7 @@ export const messages = {
     'counts.file': '{file}: {characters} 文字中 {glyphs}',
     'download-all': 'すべてを一つの .zip でダウンロード',
     'log.heading': 'プログラムの表示',
-    'route.sentence': 'コピーを通して変換: {reason}。',
-    'route.refused': 'mivo はこのフォントをそのままでは変換しないので、mivo-prep のコピーを変換します',
-    'route.collection-converts': 'コレクションのフォント {face}: mivo はそのままでも変換できますが、単独のフォントしか読まないので、mivo-prep のコピーを変換します',
-    'route.collection-refused': 'コレクションのフォント {face}: mivo はそのままでは変換しないので、mivo-prep のコピーを変換します',
-    'route.options': 'mivo-prep {options} が選ばれたので、mivo はそのコピーを変換します',
+    'route.filled': 'この文字集合の {filled} 文字を、Windows の字形で描くようにしました。',
     'files.heading': 'ファイル',
     'files.btron': 'BTRON 用: BTRON のシステムへ一緒に持っていくファイル（mivo が付けたとおりの、同じベース名）',
     'files.pictures': '画像: 確認のためのもので、BTRON のシステムには要りません',
@@ -195,7 +187,9 @@ const explanations = [
   [/^# make_btroncmaptable\(\)/, 'explain.subtable'],
 ];
 
+// mivo-btron puts the font's name before the reason ("# "F.ttc", font 2: ...").
 export function explanationOf(line) {
-  for (const [pattern, key] of explanations) if (pattern.test(line)) return key;
+  const reason = line.replace(/^# ".*?"(, font \d+)?: /, '# ');
+  for (const [pattern, key] of explanations) if (pattern.test(line) || pattern.test(reason)) return key;
   return null;
 }

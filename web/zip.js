@@ -1,7 +1,5 @@
-// The one .zip of a batch: for each face, the TrueType file that its BTRON
-// files go with, its .zen and .han, and its pictures, under the programs'
-// names, in a folder per font file; zip_writer.js writes it.
-import { baseName } from './route.js';
+// The one .zip of a batch: each face's folder as mivo-btron wrote it, the
+// TrueType file, its .zen and its .han; zip_writer.js writes it.
 
 // A member is one folder and one file name, each a name that every
 // extractor takes as it stands: no '/', '\' or ':' (a Windows path), no
@@ -12,48 +10,24 @@ export function memberPart(name) {
   return /^\.*$/.test(part) ? part.replace(/\./g, '_') || '_' : part;
 }
 
-// `name` if it is not in `used`, else `name (2)`, `name (3)`, ... before
-// its extension, when it has one.
-function unusedName(name, used, extension = '') {
-  const stem = extension ? name.slice(0, -extension.length) : name;
+// `name` if it is not in `used`, else `name (2)`, `name (3)`, ...
+function unusedName(name, used) {
   let chosen = name;
-  for (let n = 2; used.has(chosen); n++) chosen = `${stem} (${n})${extension}`;
+  for (let n = 2; used.has(chosen); n++) chosen = `${name} (${n})`;
   used.add(chosen);
   return chosen;
 }
 
-// A folder for each font file of the batch ({ key, name }; one key, one
-// file): mivo's base name of it; a second file of the same name, or of the
-// same base name, gets " (2)", and so on. Returns key -> folder.
-export function zipFolders(fonts) {
-  const folders = new Map(), used = new Set();
-  for (const { key, name } of fonts) {
-    if (folders.has(key)) continue;
-    folders.set(key, unusedName(memberPart(baseName(name)), used));
-  }
-  return folders;
-}
-
-// The members, in order: faces is [{ font: { key, name }, files: [{ name, ... }] }],
-// each face's files as they go (groupFiles). The same name met twice in one
-// folder is one file (a font file that several faces go with) and is
-// written once; two names that become one member name are both kept.
-export function zipMembers(faces) {
-  const folders = zipFolders(faces.map((face) => face.font));
-  const members = [], given = new Map(), used = new Map();
-  for (const face of faces) {
-    const folder = folders.get(face.font.key);
-    if (!used.has(folder)) {
-      used.set(folder, new Set());
-      given.set(folder, new Set());
-    }
-    for (const file of face.files) {
-      if (given.get(folder).has(file.name)) continue;
-      given.get(folder).add(file.name);
-      const part = memberPart(file.name);
-      const extension = /(\.[^.]+)*$/.exec(part.replace(/^\.+/, ''))[0];
-      members.push({ ...file, path: `${folder}/${unusedName(part, used.get(folder), extension)}` });
-    }
+// The members, in order: a list of faces' folders, each the files of one
+// folder as mivo-btron wrote it ({ path: "FOLDER/NAME", ... }), kept as they
+// are. Faces converted apart may bring one folder name twice: the second
+// gets " (2)", and so on.
+export function zipMembers(folders) {
+  const members = [], used = new Set();
+  for (const files of folders) {
+    if (files.length === 0) continue;
+    const folder = unusedName(memberPart(files[0].path.split('/')[0]), used);
+    for (const file of files) members.push({ ...file, path: `${folder}/${memberPart(file.path.split('/').slice(1).join('/'))}` });
   }
   return members;
 }

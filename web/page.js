@@ -141,7 +141,8 @@ let rowNumber = 0;
 
 function addRow(font, after = null) {
   const row = { number: ++rowNumber, font, index: '', face: 0, fonts: null, family: '', style: '', state: 'busy',
-                result: null, files: [], sheets: [], counts: [], extraLines: [], converted: null, element: null };
+                result: null, files: [], sheets: [], counts: [], extraLines: [], converted: null, listed: null,
+                element: null };
   const element = document.createElement('div');
   element.dataset.face = String(row.number);
   element.setAttribute('role', 'option');
@@ -228,6 +229,8 @@ function takeResult(row, result) {
   const font = row.files.find((file) => file.path && file.name === result.converted);
   // A serial of its own, so that a worker reads it once for all its runs.
   row.converted = font ? { name: font.name, file: font.blob, serial: ++page.serial } : null;
+  // A single font that gave no folder can still be listed: its listing may tell why.
+  row.listed = row.converted || (row.fonts && !row.fonts.collection ? row.font : null);
   row.sheets = result.sheets.map(({ png, ...sheet }) => sheet);
   row.counts = result.runs.filter((run) => run.program === 'mivo-sheet').flatMap((run) => parseCounts(run.stdout));
   row.state = result.state;

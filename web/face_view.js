@@ -121,7 +121,8 @@ export function fileLink(file) {
   link.href = file.url;
   link.download = file.name;
   if (file.path) link.dataset.path = file.path;
-  link.textContent = file.name;
+  // A file of the face's folder shows where it goes: in that folder.
+  link.textContent = file.path || file.name;
   item.append(link, ` (${say('files.bytes', { size: file.size.toLocaleString(page.lang) })})`);
   return item;
 }

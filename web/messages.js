@@ -38,7 +38,7 @@ export const messages = {
     'counts.file': '{file}: {glyphs} of {characters}',
     'download-all': 'Download everything as one .zip',
     'log.heading': 'What the programs printed',
-    'route.filled': '{filled} characters of the set are drawn with the glyphs of their Windows forms.',
+    'route.filled': 'Characters of the set drawn with the glyph of their Windows form: {filled}.',
     'files.heading': 'Files',
     'files.btron': 'For BTRON: the files that go to the BTRON system together (the same base name, as mivo named them)',
     'files.pictures': 'Pictures: for you to look at, not for the BTRON system',

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "io/system_error.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -27,16 +28,17 @@ std::string command_word(std::string_view name) {
     return plain ? one_line(name) : quoted(name);
 }
 
-std::string cannot(const char* what, const std::string& file, int error) {
-    std::string text = std::string("cannot ") + what + " " + quoted(file);
+// `pattern` names the file: "cannot read %s".
+std::string cannot(const char* pattern, const std::string& file, int error) {
+    std::string text = fill(tr(pattern), {quoted(file)});
     if (const std::string reason = system_reason(error); !reason.empty()) text += ": " + reason;
     return text;
 }
 
 // An input that opened at no call's failure: one that is not a file.
 std::string cannot_open(const std::string& file, int error) {
-    if (error != 0) return cannot("read", file, error);
-    return cannot("read", file, 0) + ": not a file (a FIFO, a socket or a device)";
+    if (error != 0) return cannot(english("cannot read %s"), file, error);
+    return fill(tr("cannot read %s: not a file (a FIFO, a socket or a device)"), {quoted(file)});
 }
 
 bool is_option(const std::string& text) { return text == "-d" || text == "-gb" || text == "-ksc"; }
@@ -49,14 +51,25 @@ std::string mivo_command(const std::string& copy, const std::string& option) {
 }
 
 std::string collection_advice(const copy_outlook& outlook, const advice_context& context) {
-    std::string text = quoted(context.font_path) + " is a collection of " + std::to_string(outlook.fonts) +
-                       (outlook.fonts == 1 ? " font" : " fonts") + ", and mivo reads single fonts only: ";
+    const std::string font = quoted(context.font_path), count = std::to_string(outlook.fonts);
     const std::string prep = "mivo-prep " + command_word(context.font_path);
-    if (outlook.copies.empty()) return text + prep + " makes no copy of any either: " + one_line(outlook.reason);
-    text += prep + " writes a copy of each, ";
-    text += outlook.copies.size() == 1 ? one_line(outlook.copies.front())
-                                       : one_line(outlook.copies.front()) + " to " + one_line(outlook.copies.back());
-    return text + ", which mivo converts (" + mivo_command(outlook.copies.front(), context.option) + ")";
+    const bool one = outlook.fonts == 1;
+    if (outlook.copies.empty()) {
+        return fill(tr(one ? "%s is a collection of %s font, and mivo reads single fonts only: %s makes no copy of "
+                             "any either: %s"
+                           : "%s is a collection of %s fonts, and mivo reads single fonts only: %s makes no copy of "
+                             "any either: %s"),
+                    {font, count, prep, one_line(outlook.reason)});
+    }
+    const std::string copies = outlook.copies.size() == 1
+                                   ? one_line(outlook.copies.front())
+                                   : fill(tr("%s to %s"), {one_line(outlook.copies.front()),
+                                                           one_line(outlook.copies.back())});
+    return fill(tr(one ? "%s is a collection of %s font, and mivo reads single fonts only: %s writes a copy of "
+                         "each, %s, which mivo converts (%s)"
+                       : "%s is a collection of %s fonts, and mivo reads single fonts only: %s writes a copy of "
+                         "each, %s, which mivo converts (%s)"),
+                {font, count, prep, copies, mivo_command(outlook.copies.front(), context.option)});
 }
 
 std::string font_advice(const advice_context& context) {
@@ -65,11 +78,12 @@ std::string font_advice(const advice_context& context) {
     if (outlook.collection) return collection_advice(outlook, context);
     if (outlook.copies.empty()) {
         return outlook.reason.empty() ? std::string{}
-                                      : "mivo-prep makes no copy of this font either: " + one_line(outlook.reason);
+                                      : fill(tr("mivo-prep makes no copy of this font either: %s"),
+                                             {one_line(outlook.reason)});
     }
     const std::string& copy = outlook.copies.front();
-    return "mivo-prep " + command_word(context.font_path) + " writes " + one_line(copy) +
-           ", a copy of this font that mivo converts: " + mivo_command(copy, context.option);
+    return fill(tr("%s writes %s, a copy of this font that mivo converts: %s"),
+                {"mivo-prep " + command_word(context.font_path), one_line(copy), mivo_command(copy, context.option)});
 }
 
 // Optimal string alignment distance: edits, and swaps of neighbours.
@@ -134,7 +148,7 @@ std::string fault_advice(const run_fault& fault, const advice_context& context) 
         // "mivo -gb font.ttf": the font comes first.
         if (fault.error == ENOENT && is_option(context.font_path)) {
             const std::string font = context.option.empty() ? "FONT" : command_word(context.option);
-            text += "; the font comes first: mivo " + font + " " + context.font_path;
+            text += fill(tr("; the font comes first: %s"), {"mivo " + font + " " + context.font_path});
         }
         return text;
     }
@@ -144,20 +158,25 @@ std::string fault_advice(const run_fault& fault, const advice_context& context) 
     case run_fault_kind::bad_cmap:
     case run_fault_kind::subtable_refused:
         // A read that failed, or a font that mivo refuses.
-        if (fault.error != 0) return cannot("read", context.font_path, fault.error);
+        if (fault.error != 0) return cannot(english("cannot read %s"), context.font_path, fault.error);
         return font_advice(context);
     case run_fault_kind::not_converted:
     case run_fault_kind::would_replace: return {};
     case run_fault_kind::not_created:
-    case run_fault_kind::not_written: return fault.error != 0 ? cannot("write", fault.file, fault.error) : std::string{};
+    case run_fault_kind::not_written: return fault.error != 0 ? cannot(english("cannot write %s"), fault.file, fault.error) : std::string{};
     }
     return {};
 }
 
 std::string unknown_option_advice(std::string_view option) {
-    std::string text = "unknown option " + quoted(option);
-    if (const char* meant = meant_option(option)) text += std::string(" (did you mean ") + meant + "?)";
-    return text + ": mivo converts in the default mode (JIS X 0208), as for no option; its options are -d, -gb and -ksc";
+    if (const char* meant = meant_option(option)) {
+        return fill(tr("unknown option %s (did you mean %s?): mivo converts in the default mode (JIS X 0208), as "
+                       "for no option; its options are -d, -gb and -ksc"),
+                    {quoted(option), meant});
+    }
+    return fill(tr("unknown option %s: mivo converts in the default mode (JIS X 0208), as for no option; its "
+                   "options are -d, -gb and -ksc"),
+                {quoted(option)});
 }
 
 void print_advice(const std::string& advice) {

@@ -14,6 +14,7 @@
 #include "mivo_version.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -44,8 +45,9 @@ bool answer_question(const char* argument) {
     if (open_input_stream(argument) || errno != ENOENT) return false;
     if (help) {
         print_usage();
-        std::printf("mivo %s, with mivo-prep (a copy of any font that mivo converts) and mivo-sheet (a picture "
-                    "of a BTRON font file): see mivo-prep --help and mivo-sheet --help\n",
+        // The usage above stays as it is; this line is the suite's own.
+        std::printf(tr("mivo %s, with mivo-prep (a copy of any font that mivo converts) and mivo-sheet (a picture "
+                       "of a BTRON font file): see mivo-prep --help and mivo-sheet --help\n"),
                     MIVO_VERSION);
     } else {
         std::printf("mivo %s\n", MIVO_VERSION);

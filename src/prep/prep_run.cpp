@@ -13,13 +13,14 @@
 #include "prep/copy_writer.h"
 #include "prep/fault_text.h"
 #include "prep/prep_args.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
 
 void print_fault(const std::string& text) { std::printf("# %s\n", text.c_str()); }
 
-// `# "NAME": WHAT: REASON`, the reason taken from errno.
+// `# "NAME": WHAT: REASON`, the reason taken from errno; WHAT a catalog text.
 void print_file_error(const std::string& name, const char* what, int error) {
     print_fault(file_error_text(name, what, system_reason(error)));
 }
@@ -27,7 +28,7 @@ void print_file_error(const std::string& name, const char* what, int error) {
 // Plans and writes the copy of one member; true when it was written.
 bool copy_member(std::FILE* stream, const font_members& members, std::size_t index, const std::string& font_path,
                  const prep_args& args, const file_identity& identity) {
-    if (members.collection) std::printf("* font %zu\n", index);
+    if (members.collection) std::printf(tr("* font %zu\n"), index);
     sfnt_font font;
     if (const member_fault fault = read_member(stream, members, index, font); fault != member_fault::none) {
         print_member_fault(fault, index, members.offsets.size());
@@ -42,40 +43,41 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
         return false;
     }
     if (members.collection) {
-        plan.changes.insert(plan.changes.begin(), {change_kind::member_taken,
-                                                   "took font " + std::to_string(index) + " of " +
-                                                       std::to_string(members.offsets.size())});
+        plan.changes.insert(plan.changes.begin(),
+                            {change_kind::member_taken, fill(tr("took font %s of %s"),
+                                                             {std::to_string(index),
+                                                              std::to_string(members.offsets.size())})});
     }
     for (const change& c : plan.changes) std::printf("* %s\n", c.text.c_str());
 
     const bool cff = plan.sfnt_version == sfnt_version_cff;
     const std::string target = args.output ? *args.output : default_copy_name(font_path, members.collection, index, cff);
     if (is_same_file(target, identity)) {
-        std::printf("# \"%s\": would replace the font being read\n", target.c_str());
+        std::printf(tr("# \"%s\": would replace the font being read\n"), target.c_str());
         return false;
     }
     output_file out;
     if (!open_output_file(target, out)) {
-        print_file_error(target, "file write error", out.error);
+        print_file_error(target, english("file write error"), out.error);
         return false;
     }
     errno = 0;
     const copy_result result = write_copy(stream, plan, out);
     if (result == copy_result::read_failed) {
-        print_file_error(font_path, "file read error", errno);
+        print_file_error(font_path, english("file read error"), errno);
         return false;
     }
     if (result != copy_result::written || commit_output_file(out) != commit_result::committed) {
-        print_file_error(target, "file write error", out.error);
+        print_file_error(target, english("file write error"), out.error);
         return false;
     }
-    std::printf("* wrote \"%s\"\n", target.c_str());
+    std::printf(tr("* wrote \"%s\"\n"), target.c_str());
     return true;
 }
 
 int usage_error(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "mivo-prep: %s\n", problem.c_str());
-    std::fputs(prep_usage, stderr);
+    std::fputs(tr(prep_usage), stderr);
     return 2;
 }
 
@@ -88,7 +90,7 @@ int prep_font(const std::string& font_path, const prep_args& args) {
     const file_handle stream(open_input_stream(font_path));
     if (!stream) {
         const std::string reason = system_reason(errno);
-        std::printf("# file open error(read)%s%s\n", reason.empty() ? "" : ": ", reason.c_str());
+        std::printf("# %s%s%s\n", tr("file open error(read)"), reason.empty() ? "" : ": ", reason.c_str());
         return 1;
     }
     font_members members;
@@ -98,12 +100,12 @@ int prep_font(const std::string& font_path, const prep_args& args) {
         return 1;
     }
     const std::size_t count = members.offsets.size();
-    if (members.collection) std::printf("* a collection of %zu fonts\n", count);
+    if (members.collection) std::printf(tr("* a collection of %zu fonts\n"), count);
     if (args.what == prep_args::action::list) {
         return list_fonts(stream.get(), members, args.member ? &*args.member : nullptr) ? 0 : 1;
     }
     if (args.output && members.collection && !args.member) {
-        std::printf("# -o names one copy: give -i N to take one font of the collection\n");
+        std::printf("# %s\n", tr("-o names one copy: give -i N to take one font of the collection"));
         return usage_error("");
     }
 
@@ -127,7 +129,7 @@ int prep_main(int argc, const char* const* argv) {
     std::string problem;
     if (!parse_prep_args(argc, argv, args, problem)) return usage_error(problem);
     if (args.what == prep_args::action::help) {
-        std::fputs(prep_help, stdout);
+        std::fputs(tr(prep_help), stdout);
         return 0;
     }
     if (args.what == prep_args::action::version) {

@@ -55,19 +55,19 @@ std::string collection_advice(const copy_outlook& outlook, const advice_context&
     const std::string prep = "mivo-prep " + command_word(context.font_path);
     const bool one = outlook.fonts == 1;
     if (outlook.copies.empty()) {
-        return fill(tr(one ? "%s is a collection of %s font, and mivo reads single fonts only: %s makes no copy of "
-                             "any either: %s"
-                           : "%s is a collection of %s fonts, and mivo reads single fonts only: %s makes no copy of "
-                             "any either: %s"),
+        return fill(one ? tr("%s is a collection of %s font, and mivo reads single fonts only: %s makes no copy "
+                             "of any either: %s")
+                        : tr("%s is a collection of %s fonts, and mivo reads single fonts only: %s makes no copy "
+                             "of any either: %s"),
                     {font, count, prep, one_line(outlook.reason)});
     }
     const std::string copies = outlook.copies.size() == 1
                                    ? one_line(outlook.copies.front())
                                    : fill(tr("%s to %s"), {one_line(outlook.copies.front()),
                                                            one_line(outlook.copies.back())});
-    return fill(tr(one ? "%s is a collection of %s font, and mivo reads single fonts only: %s writes a copy of "
-                         "each, %s, which mivo converts (%s)"
-                       : "%s is a collection of %s fonts, and mivo reads single fonts only: %s writes a copy of "
+    return fill(one ? tr("%s is a collection of %s font, and mivo reads single fonts only: %s writes a copy of "
+                         "each, %s, which mivo converts (%s)")
+                    : tr("%s is a collection of %s fonts, and mivo reads single fonts only: %s writes a copy of "
                          "each, %s, which mivo converts (%s)"),
                 {font, count, prep, copies, mivo_command(outlook.copies.front(), context.option)});
 }

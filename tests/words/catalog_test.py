@@ -106,6 +106,15 @@ def main(argv):
     for msgid, _, _ in entries:
         if msgid not in used:
             problems.append(f'po/ja.po: {msgid!r} is used nowhere')
+    # The page's copy of the catalog is committed: it must be today's.
+    import tempfile
+    with tempfile.TemporaryDirectory() as scratch:
+        fresh = os.path.join(scratch, 'catalog_ja.js')
+        gen_catalog.write_js(po_path, fresh)
+        with open(fresh, 'rb') as a, open(os.path.join(source_dir, 'web', 'catalog_ja.js'), 'rb') as b:
+            if a.read() != b.read():
+                problems.append('web/catalog_ja.js is not what tools/gen_catalog.py writes from po/ja.po: '
+                                'python3 tools/gen_catalog.py js po/ja.po web/catalog_ja.js')
     check = subprocess.run(['msgfmt', '--check', '-o', os.devnull, po_path], capture_output=True, text=True)
     if check.returncode != 0:
         problems.append('msgfmt --check:\n' + check.stderr)

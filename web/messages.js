@@ -6,6 +6,7 @@
 // {name} in a text is filled in from the parameters given.
 
 import { japanese } from './catalog_ja.js';
+import { englishLine } from './program_lines.js';
 
 export const languages = ['ja', 'en'];
 
@@ -125,7 +126,9 @@ const explanations = [
   [/^# make_btroncmaptable\(\)/, 'explain.subtable'],
 ];
 
+// The line may be in either language.
 export function explanationOf(line) {
-  for (const [pattern, key] of explanations) if (pattern.test(line)) return key;
+  const english = englishLine(line);
+  for (const [pattern, key] of explanations) if (pattern.test(english)) return key;
   return null;
 }

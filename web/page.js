@@ -140,7 +140,7 @@ async function runFile(batch, font, chosenMode, options) {
   const first = addRow(font);
   let listed;
   try {
-    listed = await page.pool.ask({ type: 'faces', font });
+    listed = await page.pool.ask({ type: 'faces', font, language: page.lang });
   } catch (error) {
     if (batch === page.batch) endRow(first, error);
     return;
@@ -165,7 +165,7 @@ async function runFile(batch, font, chosenMode, options) {
 
 async function convertRow(batch, row, chosenMode, options) {
   try {
-    const answer = await page.pool.ask({ type: 'convert', font: row.font, fonts: row.fonts, face: row.face,
+    const answer = await page.pool.ask({ type: 'convert', language: page.lang, font: row.font, fonts: row.fonts, face: row.face,
                                          mode: chosenMode, options });
     if (batch !== page.batch) return;
     mark('result received');

@@ -6,6 +6,8 @@
 //   mivo-prep FONT [-i N], then mivo COPY [MODE]  (any other font, every collection member)
 //   then mivo-sheet on the font that was converted.
 
+import { englishLines } from './program_lines.js';
+
 export const modeArguments = { jis: [], gb: ['-gb'], ksc: ['-ksc'] };
 
 // Options of mivo-prep that the page passes through, each a flag with its
@@ -16,12 +18,12 @@ export const prepOptions = [
   { flag: '--windows-forms', id: 'windows-forms', label: 'option.windows-forms' },
 ];
 
-// The fonts of a file as `mivo-prep FONT -l` lists them.
+// The fonts of a file as `mivo-prep FONT -l` lists them, in either language.
 export function parseFaces(listing) {
   const faces = [];
   let collection = false;
   let face = null;
-  for (const line of listing.split('\n')) {
+  for (const line of englishLines(listing).split('\n')) {
     if (/^\* a collection of \d+ fonts$/.test(line)) collection = true;
     const start = /^\* font (\d+)$/.exec(line);
     if (start) {
@@ -59,7 +61,7 @@ export function chooseRoute(fontName, fonts, face, options = []) {
 export function parseGrids(stdout) {
   const grids = {};
   const pattern = /^\* (.+\.png): (\d+) x (\d+) cells of (\d+) px from \((\d+), (\d+)\), (\d+) x (\d+) px$/;
-  for (const line of stdout.split('\n')) {
+  for (const line of englishLines(stdout).split('\n')) {
     const m = pattern.exec(line);
     if (!m) continue;
     const [columns, lines, pitch, x, y, width, height] = m.slice(2).map(Number);
@@ -142,7 +144,7 @@ export function convertFont(run, font, face, mode, options = {}, progress = () =
 export function parseCounts(stdout) {
   const counts = [];
   const pattern = /^\* (.+\.(?:zen|han)): (.+), (\d+) characters, (\d+) with a glyph/;
-  for (const line of stdout.split('\n')) {
+  for (const line of englishLines(stdout).split('\n')) {
     const m = pattern.exec(line);
     if (m) counts.push({ file: m[1], set: m[2], characters: Number(m[3]), glyphs: Number(m[4]) });
   }
@@ -177,7 +179,7 @@ export function drawText(run, font, btronFiles, text) {
   const result = run('mivo-sheet', args, files);
   const name = `${font.name.replace(/\.[^.]*$/, '')}.text.png`;
   const counts = new RegExp(`^\\* ${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}: .*, (\\d+) characters?, (\\d+) missing, `, 'm')
-    .exec(result.stdout);
+    .exec(englishLines(result.stdout));
   return { run: { program: 'mivo-sheet', args, status: result.status, stdout: result.stdout, stderr: result.stderr },
            name, png: result.files[name] || null, characters: counts ? Number(counts[1]) : 0,
            missing: counts ? Number(counts[2]) : null };

@@ -40,13 +40,16 @@ export function englishLine(line, depth = 0) {
     if (!m) continue;
     return reader.englishPieces.map((piece, i) => (i === 0 ? piece : englishLine(m[i], depth + 1) + piece)).join('');
   }
+  if (depth > 0) return line;
   // mivo-prep puts its catalog texts after "* " or "# ".
   const prefixed = /^([*#] )(.+)$/s.exec(line);
-  if (prefixed && depth === 0) {
+  if (prefixed) {
     const rest = englishLine(prefixed[2], depth + 1);
     if (rest !== prefixed[2]) return prefixed[1] + rest;
   }
-  return line;
+  // A fault line joins its parts with ": " ('# "NAME": WHAT: REASON').
+  const parts = line.split(': ');
+  return parts.length > 1 ? parts.map((part) => englishLine(part, depth + 1)).join(': ') : line;
 }
 
 // Every line of a program's output, read back into English.

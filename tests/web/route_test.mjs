@@ -10,6 +10,7 @@ import path from 'node:path';
 import { cellAt, chooseRoute, convertFont, groupFiles, layoutOf, modeArguments, parseCounts, parseFaces, parseGrids,
          prepOptions } from '../../web/route.js';
 import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
+import { englishLine } from '../../web/program_lines.js';
 import { zipFolders, zipMembers } from '../../web/zip.js';
 import { makeZip } from '../../web/zip_writer.js';
 import { brokenFonts, differences, fontAt, loadModule, root, runNative, sampleFont } from './support.mjs';
@@ -223,6 +224,35 @@ describe('the page\'s texts', () => {
     assert.equal(text('ja', explanationOf('# cannot read TrueType header')), 'このファイルはフォントではないか、壊れています。');
     assert.equal(text('en', explanationOf('# not a font file')), 'This file is not a font, or it is damaged.');
     assert.equal(explanationOf('* sample.zen: JIS X 0208'), null);
+  });
+
+  test('the programs\' lines in Japanese: the same explanations, read back as the English lines', () => {
+    const jaRun = (program, args, files, options = {}) => mivo.run(program, args, files, { ...options, language: 'ja' });
+    for (const font of brokenFonts(mivo)) {
+      const en = convertFont(mivo.run, font, 0, 'jis').runs, ja = convertFont(jaRun, font, 0, 'jis').runs;
+      assert.equal(ja.length, en.length, font.name);
+      for (const [i, run] of ja.entries()) {
+        const enLines = en[i].stdout.split('\n'), jaLines = run.stdout.split('\n');
+        for (const [j, line] of jaLines.entries()) {
+          assert.equal(explanationOf(line), explanationOf(enLines[j]), `${font.name}: ${line}`);
+          assert.equal(englishLine(line), enLines[j], font.name);
+        }
+      }
+    }
+    const cases = [
+      ['# "a.ttf": ファイルを開けません（読み込み）: No such file or directory',
+       '# "a.ttf": file open error(read): No such file or directory'],
+      ['# フォント 9 はありません: このファイルにあるのは 4 個です', '# no font 9: the file holds 4'],
+      ['* レコード (0,3) format 4 を削除しました: (3,1) のサブテーブルがあれば足ります',
+       '* dropped record (0,3) format 4: the (3,1) subtable serves'],
+      ['* "フォント.ttc" を書きました', '* wrote "フォント.ttc"'],
+      ['* "名前に を書きました がある.ttf" を書きました', '* wrote "名前に を書きました がある.ttf"'],
+      ['* 4 個のフォントのコレクション', '* a collection of 4 fonts'],
+      ['* cmap format 4', '* cmap format 4'],
+      ['family\t\t: ＭＳ 明朝', 'family\t\t: ＭＳ 明朝'],
+      ['', ''],
+    ];
+    for (const [line, english] of cases) assert.equal(englishLine(line), english, line);
   });
 });
 

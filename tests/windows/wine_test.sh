@@ -353,6 +353,7 @@ for file in sample.zen sample.han sample-bt.ttf; do
 done
 # The console turns the lines into the terminal's characters by the locale
 # itself, so it needs ja_JP.UTF-8 built (here into the scratch folder).
+mkdir -p "$scratch/locale"
 if localedef -i ja_JP -f UTF-8 "$scratch/locale/ja_JP.UTF-8" 2>/dev/null; then
     console_lines=$(cd "$ja_folder" && export LOCPATH=$scratch/locale LC_ALL=ja_JP.UTF-8 &&
         CONSOLE_KEYS=enter on_console "'$wine' '${windows_program[mivo-prep]}' sample.ttf; echo status \$?")

@@ -53,6 +53,8 @@ export const japanese = {
     "* フォント %zu\n",
   "* wrote \"%s\"\n":
     "* \"%s\" を書きました\n",
+  ", ":
+    "、",
   ", and %s more":
     "、ほか %s 文字",
   "--text is given twice":
@@ -97,6 +99,8 @@ export const japanese = {
     "コレクションの中のフォント",
   "Fonts":
     "フォント",
+  "For BTRON: in each folder, the TrueType file and its .zen and .han files go to the BTRON system together, under the names they have here:":
+    "BTRON 用: 各フォルダーの TrueType ファイルと、その .zen と .han のファイルを、ここにあるとおりの名前のまま、一緒に BTRON のシステムへ持っていってください:",
   "For BTRON: the files that go to the BTRON system together (the same base name, as mivo named them)":
     "BTRON 用: BTRON のシステムへ一緒に持っていくファイル（mivo が付けたとおりの、同じベース名）",
   "GB2312 (simplified Chinese)":
@@ -111,6 +115,8 @@ export const japanese = {
     "-d の一覧",
   "No font yet.":
     "まだフォントがありません。",
+  "Not for BTRON: the pictures in each {folder} folder show the characters of each file, for you to look at.":
+    "BTRON には要りません: 各フォルダーの中の {folder} フォルダーの画像は、それぞれのファイルの文字を確かめるためのものです。",
   "Other files":
     "その他のファイル",
   "Pictures: for you to look at, not for the BTRON system":
@@ -259,6 +265,8 @@ export const japanese = {
     "mivo-prep のコピー",
   "mivo-sheet - draws BTRON font files as pictures of their character sets\n\nEach BTRON_FILE (a .zen or .han file that mivo wrote from FONT) is drawn\nas FILE.png beside it: one line of cells per row of its set, each glyph\nrendered from FONT. Without BTRON_FILE, the .zen and .han files that mivo\nwrites for FONT are drawn, those that exist.\n\nWith --text, TEXT is drawn instead, as a BTRON system draws it from\nthose files, into FONT.text.png (FONT less its last dot and what\nfollows): each character through the set of the .zen file to its\ncode, and from its cell there or in the .han file to its glyph. A\ncharacter the files cannot draw is a salmon box.\n\n  -s PX       glyph size in pixels, 8 to 128 (default 24)\n  --text TEXT draw TEXT (up to 12 lines of 40 full-width characters)\n  --help      show this text\n  --version   show the version\n\nExit status: 0 when every picture was written, 1 when any failed,\n2 for a wrong command line.\n":
     "mivo-sheet - BTRON のフォントファイルを、その文字集合の一覧表の画像にします\n\nBTRON_FILE（mivo が FONT から書いた .zen か .han のファイル）はそれぞれ、\n同じフォルダーの FILE.png に描きます: 文字集合の区ごとにマス目を一行、\n各グリフは FONT から描きます。BTRON_FILE がなければ、mivo が FONT について\n書く .zen と .han のファイルのうち、あるものを描きます。\n\n--text を付けると、代わりに TEXT を、BTRON のシステムがそのファイルから\n描くとおりに FONT.text.png（FONT の最後の点から後を除いた名前）に描きます:\n各文字を .zen のファイルの文字集合でコードにし、そこか .han のファイルの\nマス目からグリフを取ります。ファイルで描けない文字はサーモン色の四角です。\n\n  -s PX       グリフの大きさ（ピクセル）、8 から 128（既定は 24）\n  --text TEXT TEXT を描きます（全角 40 文字の行を 12 行まで）\n  --help      この説明を表示します\n  --version   版を表示します\n\n終了ステータス: すべての画像を書けたら 0、一つでも失敗したら 1、\nコマンドラインの誤りは 2。\n",
+  "mivo: BTRON font files, one folder for each font file converted":
+    "mivo: BTRON のフォントファイル（変換したフォントファイルごとに一つのフォルダー）",
   "mivo: TrueType fonts to BTRON font files":
     "mivo: TrueType フォントから BTRON のフォントファイルへ",
   "no .han file for":
@@ -333,6 +341,8 @@ export const japanese = {
     "{file}: マス目の外",
   "{file}: {glyphs} of {characters}":
     "{file}: {characters} 文字中 {glyphs}",
+  "{file}: {set}, {characters} characters, {glyphs} with a glyph, {without} without":
+    "{file}: {set}、{characters} 文字、グリフあり {glyphs}、グリフなし {without}",
   "{missing} of {characters} characters cannot be drawn from these files (boxes).":
     "{characters} 文字のうち {missing} 文字はこのファイルでは表示できません（四角で示しています）。",
   "{size} MB":

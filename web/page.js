@@ -4,7 +4,7 @@
 import { languages, pickLanguage } from './messages.js';
 import { parseCounts, groupFiles, prepOptions } from './route.js';
 import { applyZoom } from './sheet_view.js';
-import { zipMembers } from './zip.js';
+import { readmeName, zipMembers, zipReadme } from './zip.js';
 import { $, batchBusy, hasBtronFiles, hideProgress, mark, markWorkerStages, mode, page, remember, say, setState,
          showProgressSoon, updateProgress, updateState } from './page_state.js';
 import { renderDetails, renderRow, select } from './face_view.js';
@@ -215,14 +215,18 @@ function zipName() {
 
 async function downloadAll(event) {
   const link = $('#download-all');
-  if (link.dataset.batch === String(page.batch)) return;  // made: the browser downloads it
+  // Made for this batch, its README in this language: the browser downloads it.
+  const made = `${page.batch} ${page.lang}`;
+  if (link.dataset.batch === made) return;
   event.preventDefault();
   const batch = page.batch;
   const faces = page.rows.filter(hasBtronFiles).map((row) => {
     const groups = groupFiles(row.files, row.result.converted);
-    return { font: row.font.name, files: [...groups.btron, ...groups.pictures] };
+    return { font: row.font.name, btron: groups.btron, pictures: groups.pictures };
   });
-  const members = zipMembers(faces).map(({ path, blob }) => ({ path, blob }));
+  const files = zipMembers(faces);
+  const readme = new Blob([zipReadme(files, say)], { type: 'text/plain' });
+  const members = [{ path: readmeName, blob: readme }, ...files.map(({ path, blob }) => ({ path, blob }))];
   $('#progress-text').textContent = say('progress.zip');
   $('#progress').hidden = false;
   try {
@@ -230,7 +234,7 @@ async function downloadAll(event) {
     if (batch !== page.batch) return;
     link.href = remember(URL.createObjectURL(answer.blob));
     link.download = zipName();
-    link.dataset.batch = String(batch);
+    link.dataset.batch = made;
     link.click();
   } catch (error) {
     // A batch that replaced this one has its own .zip.

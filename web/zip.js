@@ -1,6 +1,8 @@
 // The one .zip of a batch: for each face, the TrueType file that its BTRON
-// files go with, its .zen and .han, and its pictures, under the programs'
-// names, in a folder per font file; zip_writer.js writes it.
+// files go with and its .zen and .han, under the programs' names, in a
+// folder per font file, and its pictures in that folder's own pictures/
+// folder; and README.txt, in the page's language, saying which files go to
+// the BTRON system. zip_writer.js writes it.
 
 // A folder for each font file: its name without the extension; a second
 // file of the same base name gets " (2)", and so on.
@@ -17,19 +19,42 @@ export function zipFolders(fontNames) {
   return folders;
 }
 
-// The members, in order: faces is [{ font, files: [{ name, ... }] }], each
-// face's files as they go (groupFiles); a name met twice in one folder is
-// written once.
+export const picturesFolder = 'pictures';
+export const readmeName = 'README.txt';
+
+// The members, in order: faces is [{ font, btron: [{ name, ... }],
+// pictures: [...] }], each face's files as they go (groupFiles); a name
+// met twice in one folder is written once. Each member says whether it
+// goes to BTRON.
 export function zipMembers(faces) {
   const folders = zipFolders(faces.map((face) => face.font));
   const members = [], seen = new Set();
+  const add = (file, path, btron) => {
+    if (seen.has(path)) return;
+    seen.add(path);
+    members.push({ ...file, path, btron });
+  };
   for (const face of faces) {
-    for (const file of face.files) {
-      const path = `${folders.get(face.font)}/${file.name}`;
-      if (seen.has(path)) continue;
-      seen.add(path);
-      members.push({ ...file, path });
-    }
+    const folder = folders.get(face.font);
+    for (const file of face.btron) add(file, `${folder}/${file.name}`, true);
+    for (const file of face.pictures || []) add(file, `${folder}/${picturesFolder}/${file.name}`, false);
   }
   return members;
+}
+
+// README.txt for `members` (zipMembers), in the language of `say`: which
+// files of each folder go to the BTRON system, and what the pictures are.
+// CR LF and a byte order mark, so that every editor on Windows reads it.
+export function zipReadme(members, say) {
+  const btron = new Map();
+  for (const member of members) {
+    if (!member.btron) continue;
+    const folder = member.path.slice(0, member.path.lastIndexOf('/'));
+    if (!btron.has(folder)) btron.set(folder, []);
+    btron.get(folder).push(member.path);
+  }
+  const lines = [say('readme.title'), '', say('readme.btron'), ''];
+  for (const paths of btron.values()) lines.push(`    ${paths.join('    ')}`);
+  lines.push('', say('files.note'), '', say('readme.pictures', { folder: picturesFolder }), '');
+  return `\ufeff${lines.join('\r\n')}`;
 }

@@ -93,7 +93,7 @@ describe('many fonts at once', () => {
     assert.equal(await desktop.pickMany(fonts), 'done');
   });
 
-  test('a#download-all is one .zip: a folder per font file, each member the pipeline\'s bytes', async () => {
+  test('a#download-all is one .zip: a folder per font file, pictures apart, each member the pipeline\'s bytes, and a README', async () => {
     const { page, download } = desktop;
     await desktop.chooseRow('sample.ttf', '');
     const file = await download('a#download-all');
@@ -102,9 +102,19 @@ describe('many fonts at once', () => {
     const expected = {};
     for (const font of fonts.filter((f) => f !== junk)) {
       const folder = font.name.replace(/\.[^.]*$/, '');
-      for (const face of nativeFaces(font)) for (const [name, bytes] of Object.entries(face.files)) expected[`${folder}/${name}`] = bytes;
+      for (const face of nativeFaces(font)) {
+        for (const [name, bytes] of Object.entries(face.files)) {
+          expected[name.endsWith('.png') ? `${folder}/pictures/${name}` : `${folder}/${name}`] = bytes;
+        }
+      }
     }
+    const readme = new TextDecoder().decode(members['README.txt']);
+    delete members['README.txt'];
     assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
+    // The README names every file that goes to BTRON, and none of the pictures.
+    const lang = await page.evaluate(() => document.documentElement.lang);
+    assert.ok(readme.startsWith(`\ufeff${messages[lang]['readme.title']}\r\n`), readme);
+    for (const name of Object.keys(expected)) assert.equal(readme.includes(name), !name.includes('/pictures/'), name);
     for (const [name, bytes] of Object.entries(expected)) {
       const same = Buffer.from(members[name]).equals(Buffer.from(bytes)) || (name.endsWith('.png') && samePixels(members[name], bytes));
       assert.ok(same, name);

@@ -11,7 +11,7 @@ import { cellAt, chooseRoute, convertFont, groupFiles, layoutOf, modeArguments, 
          prepOptions } from '../../web/route.js';
 import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
 import { englishLine } from '../../web/program_lines.js';
-import { zipFolders, zipMembers } from '../../web/zip.js';
+import { zipFolders, zipMembers, zipReadme } from '../../web/zip.js';
 import { makeZip } from '../../web/zip_writer.js';
 import { brokenFonts, differences, fontAt, loadModule, root, runNative, sampleFont } from './support.mjs';
 
@@ -193,8 +193,8 @@ describe('the page\'s texts', () => {
       const names = (t) => (t.match(/\{\w+\}/g) || []).sort();
       assert.deepEqual(names(messages.ja[key]), names(messages.en[key]), key);
     }
-    // Japanese texts are Japanese: each holds kana or kanji, but for names of sets and sizes.
-    const sameInBoth = ['size.mb', 'counts.file', 'cell.euc', 'cell.info'];
+    // Japanese texts are Japanese: each holds kana or kanji, but for names of sets and sizes, and punctuation.
+    const sameInBoth = ['size.mb', 'counts.file', 'cell.euc', 'cell.info', 'counts.separator'];
     for (const key of Object.keys(messages.ja).filter((k) => !sameInBoth.includes(k))) {
       assert.match(messages.ja[key], /[\u3040-\u30ff\u4e00-\u9fff]/, key);
     }
@@ -270,11 +270,21 @@ describe('files as they go, and the .zip', () => {
     assert.deepEqual([...zipFolders(['a.ttf', 'a.otf', 'b.ttc', 'a.ttf', 'noext'])],
                      [['a.ttf', 'a'], ['a.otf', 'a (2)'], ['b.ttc', 'b'], ['noext', 'noext']]);
     const members = zipMembers([
-      { font: 'b.ttc', files: [{ name: 'b-0-bt.ttf' }, { name: 'b-0-bt.zen' }] },
-      { font: 'b.ttc', files: [{ name: 'b-1-bt.ttf' }] },
-      { font: 'a.ttf', files: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
+      { font: 'b.ttc', btron: [{ name: 'b-0-bt.ttf' }, { name: 'b-0-bt.zen' }], pictures: [{ name: 'b-0-bt.zen.png' }] },
+      { font: 'b.ttc', btron: [{ name: 'b-1-bt.ttf' }], pictures: [] },
+      { font: 'a.ttf', btron: [{ name: 'a.ttf' }, { name: 'a.zen' }], pictures: [{ name: 'a.zen.png' }, { name: 'a.zen.png' }] },
     ]);
-    assert.deepEqual(members.map((m) => m.path), ['b/b-0-bt.ttf', 'b/b-0-bt.zen', 'b/b-1-bt.ttf', 'a/a.ttf', 'a/a.zen']);
+    assert.deepEqual(members.map((m) => m.path), ['b/b-0-bt.ttf', 'b/b-0-bt.zen', 'b/pictures/b-0-bt.zen.png',
+                                                   'b/b-1-bt.ttf', 'a/a.ttf', 'a/a.zen', 'a/pictures/a.zen.png']);
+    // README.txt in each language: the BTRON files by folder, the pictures named by their folder only.
+    for (const lang of languages) {
+      const readme = zipReadme(members, (key, params) => text(lang, key, params));
+      assert.ok(readme.startsWith(`\ufeff${text(lang, 'readme.title')}\r\n`), lang);
+      assert.ok(readme.includes('    b/b-0-bt.ttf    b/b-0-bt.zen    b/b-1-bt.ttf\r\n    a/a.ttf    a/a.zen\r\n'), readme);
+      assert.ok(!readme.includes('.png'), readme);
+      assert.ok(!/[^\r]\n/.test(readme), 'CR LF only');
+      assert.ok(readme.includes(text(lang, 'readme.pictures', { folder: 'pictures' })), lang);
+    }
   });
 
   test('the .zip holds each member\'s bytes', async () => {

@@ -83,6 +83,8 @@ export const japanese = {
     "グリフのある文字",
   "Converts TrueType and OpenType fonts to BTRON font files, in this page: the fonts never leave the computer.":
     "TrueType と OpenType のフォントを BTRON のフォントファイルに変換します。変換はこのページの中で行われ、フォントがこのコンピューターの外へ出ることはありません。",
+  "Device or resource busy":
+    "デバイスかリソースが使用中です",
   "Download everything as one .zip":
     "すべてを一つの .zip でダウンロード",
   "Drop fonts anywhere on the page, or pick them (several files, and collections, at once):":
@@ -91,6 +93,8 @@ export const japanese = {
     "ファミリー",
   "File":
     "ファイル",
+  "File name too long":
+    "ファイル名が長すぎます",
   "Files":
     "ファイル",
   "Fill the characters the font has only under their Windows forms (mivo-prep --windows-forms)":
@@ -105,6 +109,10 @@ export const japanese = {
     "BTRON 用: BTRON のシステムへ一緒に持っていくファイル（mivo が付けたとおりの、同じベース名）",
   "GB2312 (simplified Chinese)":
     "GB2312（簡体字中国語）",
+  "Input/output error":
+    "入出力エラーです",
+  "Is a directory":
+    "ディレクトリです",
   "JIS X 0208 with JIS X 0201 (Japanese)":
     "JIS X 0208 と JIS X 0201（日本語）",
   "KS C 5601 (Korean)":
@@ -115,16 +123,28 @@ export const japanese = {
     "-d の一覧",
   "No font yet.":
     "まだフォントがありません。",
+  "No space left on device":
+    "デバイスに空き領域がありません",
+  "No such file or directory":
+    "そのようなファイルやディレクトリはありません",
+  "Not a directory":
+    "ディレクトリではありません",
   "Not for BTRON: the pictures in each {folder} folder show the characters of each file, for you to look at.":
     "BTRON には要りません: 各フォルダーの中の {folder} フォルダーの画像は、それぞれのファイルの文字を確かめるためのものです。",
+  "Operation not permitted":
+    "操作が許可されていません",
   "Other files":
     "その他のファイル",
+  "Permission denied":
+    "アクセスが許可されていません",
   "Pictures: for you to look at, not for the BTRON system":
     "画像: 確認のためのもので、BTRON のシステムには要りません",
   "Point at a cell, or tap it.":
     "マス目を指すか、タップしてください。",
   "Press Enter to close this window.":
     "Enter キーを押すと、このウィンドウを閉じます。",
+  "Read-only file system":
+    "読み込み専用のファイルシステムです",
   "Route":
     "変換の経路",
   "Sheets":
@@ -161,6 +181,8 @@ export const japanese = {
     "このファイルはフォントではないか、壊れています。",
   "Through a copy: {reason}.":
     "コピーを通して変換: {reason}。",
+  "Too many open files":
+    "開いているファイルが多すぎます",
   "Type a text: it is drawn from the chosen font's BTRON files, as the BTRON system draws it.":
     "文字を入力してください。選んだフォントの BTRON 用のファイルから、BTRON のシステムと同じように描きます。",
   "What the programs printed":
@@ -189,12 +211,18 @@ export const japanese = {
     "文字",
   "collection entry past the end of the file":
     "コレクションの項目がファイルの終わりを越えています",
+  "converts it as it is":
+    "そのまま変換します",
+  "converts its copy":
+    "コピーを変換します",
   "damaged collection header":
     "コレクションのヘッダーが壊れています",
   "damaged head table":
     "head 表が壊れています",
   "damaged offset table":
     "オフセット表が壊れています",
+  "does not fit the table":
+    "表に収まっていません",
   "done":
     "完了",
   "dropped %s name records that pass the end of the table":
@@ -287,6 +315,8 @@ export const japanese = {
     "name 表がありません",
   "no printable English family name: the BTRON family name will be empty":
     "表示できる英語のファミリー名がありません: BTRON のファミリー名は空になります",
+  "none":
+    "なし",
   "not a character of the set":
     "文字集合にない位置",
   "not a font file":

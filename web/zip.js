@@ -24,34 +24,34 @@ export const readmeName = 'README.txt';
 
 // The members, in order: faces is [{ font, btron: [{ name, ... }],
 // pictures: [...] }], each face's files as they go (groupFiles); a name
-// met twice in one folder is written once. Each member says whether it
-// goes to BTRON.
+// met twice in one folder is written once. A member that goes to BTRON
+// carries the number of its face (`btron`); a picture, null.
 export function zipMembers(faces) {
   const folders = zipFolders(faces.map((face) => face.font));
   const members = [], seen = new Set();
-  const add = (file, path, btron) => {
+  const add = (file, path, btron = null) => {
     if (seen.has(path)) return;
     seen.add(path);
     members.push({ ...file, path, btron });
   };
-  for (const face of faces) {
+  for (const [index, face] of faces.entries()) {
     const folder = folders.get(face.font);
-    for (const file of face.btron) add(file, `${folder}/${file.name}`, true);
-    for (const file of face.pictures || []) add(file, `${folder}/${picturesFolder}/${file.name}`, false);
+    for (const file of face.btron) add(file, `${folder}/${file.name}`, index);
+    for (const file of face.pictures || []) add(file, `${folder}/${picturesFolder}/${file.name}`);
   }
   return members;
 }
 
 // README.txt for `members` (zipMembers), in the language of `say`: which
-// files of each folder go to the BTRON system, and what the pictures are.
-// CR LF and a byte order mark, so that every editor on Windows reads it.
+// files go to the BTRON system together (a line for each face), and what
+// the pictures are. CR LF and a byte order mark, so that every editor on
+// Windows reads it.
 export function zipReadme(members, say) {
   const btron = new Map();
   for (const member of members) {
-    if (!member.btron) continue;
-    const folder = member.path.slice(0, member.path.lastIndexOf('/'));
-    if (!btron.has(folder)) btron.set(folder, []);
-    btron.get(folder).push(member.path);
+    if (member.btron === null) continue;
+    if (!btron.has(member.btron)) btron.set(member.btron, []);
+    btron.get(member.btron).push(member.path);
   }
   const lines = [say('readme.title'), '', say('readme.btron'), ''];
   for (const paths of btron.values()) lines.push(`    ${paths.join('    ')}`);

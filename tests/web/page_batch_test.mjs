@@ -108,7 +108,7 @@ describe('many fonts at once', () => {
         }
       }
     }
-    const readme = new TextDecoder().decode(members['README.txt']);
+    const readme = new TextDecoder('utf-8', { ignoreBOM: true }).decode(members['README.txt']);
     delete members['README.txt'];
     assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
     // The README names every file that goes to BTRON, and none of the pictures.

@@ -280,7 +280,7 @@ describe('files as they go, and the .zip', () => {
     for (const lang of languages) {
       const readme = zipReadme(members, (key, params) => text(lang, key, params));
       assert.ok(readme.startsWith(`\ufeff${text(lang, 'readme.title')}\r\n`), lang);
-      assert.ok(readme.includes('    b/b-0-bt.ttf    b/b-0-bt.zen    b/b-1-bt.ttf\r\n    a/a.ttf    a/a.zen\r\n'), readme);
+      assert.ok(readme.includes('\r\n    b/b-0-bt.ttf    b/b-0-bt.zen\r\n    b/b-1-bt.ttf\r\n    a/a.ttf    a/a.zen\r\n'), readme);
       assert.ok(!readme.includes('.png'), readme);
       assert.ok(!/[^\r]\n/.test(readme), 'CR LF only');
       assert.ok(readme.includes(text(lang, 'readme.pictures', { folder: 'pictures' })), lang);

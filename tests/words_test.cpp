@@ -23,6 +23,28 @@ TEST(Catalog, LooksUpTheEnglishTextInEachLanguage) {
     EXPECT_EQ(translated(language::japanese, nullptr), nullptr);
 }
 
+TEST(Catalog, FindsTextsFromAcrossTheTablesOrder) {
+    // Keys that sort far apart (punctuation, capitals, braces, bytes past
+    // ASCII would come last): a table out of order loses some of them.
+    const struct {
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        {"# \"%s\": not a BTRON font file", "# \"%s\": BTRON のフォントファイルではありません"},
+        {"* font %zu\n", "* フォント %zu\n"},
+        {", ", "、"},
+        {"-s takes a size of 8 to 128 pixels", "-s には 8 から 128 までのピクセル数を与えてください"},
+        {"; the font comes first: %s", "。フォントを先に書きます: %s"},
+        {"Press Enter to close this window.", "Enter キーを押すと、このウィンドウを閉じます。"},
+        {"without a glyph", "グリフのない文字"},
+        {"{file}: {glyphs} of {characters}", "{file}: {characters} 文字中 {glyphs}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_STREQ(translated(language::japanese, c.english), c.japanese);
+    }
+}
+
 struct fill_case {
     const char* pattern;
     std::initializer_list<std::string_view> values;

@@ -202,6 +202,47 @@ describe('Japanese and English', () => {
     await tab.context.close();
   });
 
+  test('at 1280 px in both languages: headed rows, counts whole, the programs\' lines and the captions in the language', async () => {
+    for (const lang of ['ja', 'en']) {
+      const tab = await openTab(browser, { viewport: { width: 1280, height: 900 }, locale: lang === 'ja' ? 'ja-JP' : 'en-US' });
+      const { page, pickMany, chooseRow } = tab;
+      const other = lang === 'ja' ? 'en' : 'ja';
+      await pickMany([sampleFont(), ipag, uming].filter(Boolean));
+      // A heading over each column, where the rows' cells begin.
+      const columns = await page.evaluate(() => {
+        const left = (all) => [...all].map((e) => Math.round(e.getBoundingClientRect().left));
+        return { head: left(document.querySelectorAll('#results-head span')),
+                 row: left(document.querySelectorAll('#results [data-face] > span:not(.trouble)')).slice(0, 6),
+                 texts: [...document.querySelectorAll('#results-head span')].map((e) => e.textContent) };
+      });
+      assert.deepEqual(columns.texts, ['file', 'family', 'style', 'route', 'counts', 'state'].map((k) => messages[lang][`results.${k}`]));
+      assert.deepEqual(columns.head, columns.row);
+      // Each file's count on one line: lines break between files only.
+      const broken = await page.$$eval('#results .count', (all) => all.filter((e) => e.getClientRects().length !== 1)
+        .map((e) => e.textContent));
+      assert.deepEqual(broken, []);
+      assert.ok(await page.$$eval('#results .count', (all) => all.length) >= 2);
+      // The programs' lines in the page's language, and the page's words beside them.
+      await chooseRow(sampleFont().name, '');
+      const log = await page.textContent('#log');
+      assert.match(log, lang === 'ja' ? /グリフあり/ : /with a glyph/);
+      const captions = await page.$$eval('#sheets figcaption', (all) => all.map((e) => e.textContent));
+      const words = { ja: /^sample\.(zen|han): JIS X 020[18]、[\d,]+ 文字、グリフあり [\d,]+、グリフなし [\d,]+$/,
+                      en: /^sample\.(zen|han): JIS X 020[18], [\d,]+ characters, [\d,]+ with a glyph, [\d,]+ without$/ };
+      assert.equal(captions.length, 2);
+      for (const caption of captions) assert.match(caption, words[lang]);
+      // Another language: the captions follow at once; the lines printed stay as they were.
+      await page.selectOption('select#lang', other);
+      for (const caption of await page.$$eval('#sheets figcaption', (all) => all.map((e) => e.textContent))) {
+        assert.match(caption, words[other]);
+      }
+      assert.equal(await page.textContent('#log'), log);
+      await screenshot(tab, `page-rows-${lang}`);
+      assert.deepEqual(tab.pageErrors, []);
+      await tab.context.close();
+    }
+  });
+
   test('the texts the page writes as it goes, in both languages: progress, route, file groups, listing note, cancel', async () => {
     const long = longListingFont();
     for (const lang of ['ja', 'en']) {

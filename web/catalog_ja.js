@@ -15,10 +15,6 @@ export const japanese = {
     "# \"%s\": FreeType の開けるフォントではありません",
   "# \"%s\": not a layout that mivo writes (codes %04X-%04X, width kind %u)":
     "# \"%s\": mivo の書く配置ではありません（コード %04X-%04X、幅の種類 %u）",
-  "# \"%s\": output would replace the font being read":
-    "# \"%s\": 書くと、読んでいるフォントを置き換えてしまいます",
-  "# \"%s\": would replace the font being read\n":
-    "# \"%s\": 読んでいるフォントを置き換えてしまいます\n",
   "# %s: %d glyph indices beyond the font's %u glyphs: made from another font?":
     "# %s: グリフ番号 %d 個が、フォントのグリフ数 %u を超えています: 別のフォントから作ったものではありませんか",
   "# no .zen or .han file for \"%s\"":
@@ -129,6 +125,8 @@ export const japanese = {
     "そのようなファイルやディレクトリはありません",
   "Not a directory":
     "ディレクトリではありません",
+  "Not a regular file":
+    "通常のファイルではありません",
   "Not for BTRON: the pictures in each {folder} folder show the characters of each file, for you to look at.":
     "BTRON には要りません: 各フォルダーの中の {folder} フォルダーの画像は、それぞれのファイルの文字を確かめるためのものです。",
   "Operation not permitted":
@@ -325,6 +323,12 @@ export const japanese = {
     "%s にない文字",
   "only platforms 1 and 3 are kept":
     "残すのはプラットフォーム 1 と 3 だけです",
+  "output would replace a file this run wrote before":
+    "書くと、この実行で先に書いたファイルを置き換えてしまいます",
+  "output would replace another font of this run":
+    "書くと、この実行で読む別のフォントを置き換えてしまいます",
+  "output would replace the font being read":
+    "書くと、読んでいるフォントを置き換えてしまいます",
   "re-filed record %s under (3,%s)":
     "レコード %s を (3,%s) に付け替えました",
   "sorted the name records":

@@ -71,6 +71,7 @@ void print_fault_line(const run_fault& fault) {
     case run_fault_kind::not_converted: std::printf("# failed to convert cmap table\n"); break;
     case run_fault_kind::not_created: std::printf("# \"%s\": file open error(write)\n", file); break;
     case run_fault_kind::not_written: std::printf("# \"%s\": file write error\n", file); break;
+    // mivo's own line, as the others: the same in every language.
     case run_fault_kind::would_replace: std::printf("# \"%s\": output would replace the font being read\n", file); break;
     }
 }

@@ -32,6 +32,7 @@ constexpr known_reason known_reasons[] = {
 
 std::string system_reason(int number) {
     if (number == 0) return {};
+    if (number == not_regular_file_error) return translated(user_language(), english("Not a regular file"));
     // English is the C library's own words, as they always were.
     if (const language in = user_language(); in != language::english) {
         for (const known_reason& known : known_reasons) {
@@ -41,6 +42,12 @@ std::string system_reason(int number) {
     std::string text = std::strerror(number);
     // Some C libraries end the text with a newline.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::string file_error_text(const std::string& name, const char* what, const std::string& reason) {
+    std::string text = "\"" + name + "\": " + translated(user_language(), what);
+    if (!reason.empty()) text += ": " + reason;
     return text;
 }
 

@@ -29,6 +29,7 @@ cases=(
     "mivo-not-a-font|mivo not-a-font.ttf"
     "mivo-missing|mivo -gb absent.ttf"
     "mivo-listing|mivo sample.ttf -d"
+    "mivo-would-replace|mivo-prep sample.ttf -o same.zen ; mivo same.zen"
     "prep-sample|mivo-prep sample.ttf"
     "prep-not-a-font|mivo-prep not-a-font.ttf absent.ttf"
     "prep-wrong-line|mivo-prep -o x.ttf a.ttf b.ttf"
@@ -89,6 +90,10 @@ done
 for name in mivo-sample mivo-sample-gb mivo-unknown-option mivo-not-a-font mivo-missing mivo-listing; do
     diff "$scratch/$name/en/out.0" "$scratch/$name/ja/out.0" >/dev/null || fail "$name: mivo's standard output differs"
 done
+diff "$scratch/mivo-would-replace/en/out.1" "$scratch/mivo-would-replace/ja/out.1" >/dev/null ||
+    fail "mivo-would-replace: mivo's standard output differs"
+grep -q '^# "same.zen": output would replace the font being read$' "$scratch/mivo-would-replace/ja/out.1" ||
+    fail "mivo-would-replace: not mivo's own line"
 grep -q '^mivo: 知らないオプション "-GB" です（-gb のことですか？）' "$scratch/mivo-unknown-option/ja/err.0" ||
     fail "mivo's advice on -GB is not in Japanese"
 grep -qx 'mivo-prep: -o で名前を付けられるコピーは一つですが、フォントが 2 個与えられました' "$scratch/prep-wrong-line/ja/err.0" ||

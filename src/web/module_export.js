@@ -8,8 +8,12 @@
 // is written and is not kept: r.stdout is '', r.stdoutBytes null, and
 // r.stdoutSize counts the bytes. With { language: 'ja' } the programs speak
 // Japanese (mivo's designed lines excepted), else English.
-// Each run sees a folder holding just `files`; nothing carries over from one
-// run to the next. A run that traps (out of memory) leaves the module unusable:
+// Each run sees a folder holding just `files` (paths inside it; another name
+// is refused), and can write only there: every file it writes is in r.files
+// or gone, and nothing carries over from one run to the next. run() called
+// from onStdout, while its run is under way, throws at once; an onStdout
+// that throws is called no more, its run goes on to the end, and then run()
+// throws that error. A run that traps (out of memory) leaves the module unusable:
 // make a new one. createMivo({ wasmModule }) instantiates a
 // WebAssembly.Module compiled before (mivo.wasmModule() of another instance,
 // passed to a worker) instead of compiling the wasm again.

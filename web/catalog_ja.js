@@ -23,12 +23,18 @@ export const japanese = {
     "# \"%s\" の .zen と .han のファイルがありません",
   "%s and %s":
     "%s と %s",
+  "%s converts both, each face into a folder of its own":
+    "%s なら両方を、書体ごとに別々のフォルダーに変換します",
   "%s gives %s, not %s: mivo names its files after the path up to its last '.', wherever that '.' is":
     "%s からできるのは %s で、%s ではありません: mivo はファイルに、パスの最後の '.' までの部分（その '.' がどこにあっても）をもとに名前を付けます",
   "%s is a collection of %s font, and mivo reads single fonts only: ":
     "%s は %s 個のフォントのコレクションですが、mivo は単独のフォントしか読みません。",
   "%s is a collection of %s fonts, and mivo reads single fonts only: ":
     "%s は %s 個のフォントのコレクションですが、mivo は単独のフォントしか読みません。",
+  "%s is a font, not an option: mivo converts one font at a time, %s here (in the default mode, JIS X 0208); ":
+    "%s はオプションではなくフォントです: mivo は一度に一つのフォントを変換します。ここでは %s です（既定のモード、JIS X 0208）。",
+  "%s is given alone":
+    "%s はほかの引数なしで与えてください",
   "%s makes no copy of any either: %s":
     "%s もどのフォントのコピーも作りません: %s",
   "%s to %s":
@@ -39,6 +45,16 @@ export const japanese = {
     "%s がそれぞれのコピー %s を書き、mivo はそれを変換します（%s）",
   "%s, %s":
     "%s、%s",
+  "%s, font %s":
+    "%s のフォント %s",
+  "%s, not %s":
+    "%s。ないのは %s",
+  "%s: cannot read it back":
+    "%s: 書いた後で読み直せません",
+  "%s: file write error":
+    "%s: ファイルに書き込めません",
+  "%s: would replace the font being read":
+    "%s: 読んでいるフォントを置き換えてしまいます",
   "* %s: %04X %s U+%04X has no glyph; the font has its Windows form U+%04X (mivo-prep --windows-forms fills it)":
     "* %s: %04X %s U+%04X にはグリフがありません。フォントには Windows の字形 U+%04X があります（mivo-prep --windows-forms で埋まります）",
   "* %s: %d characters past %d lines of %d ems are not drawn":
@@ -49,6 +65,8 @@ export const japanese = {
     "* %s: %s、%d 文字、グリフあり %d、グリフなし %d",
   "* %s: %s, %llu %s, %d missing, %d %s, %d x %d px":
     "* %s: %s、%llu %s、描けない文字 %d、%d %s、%d x %d px",
+  "* %s: folder %s holds %s (%s); %s of the %s characters of %s have a glyph":
+    "* %s: フォルダー %s に %s（%s）。%s 文字にグリフがあります（全 %s 文字、%s）",
   "* %s: without a glyph in row %s":
     "* %s: グリフのない区 %s",
   "* a collection of %zu fonts\n":
@@ -61,14 +79,20 @@ export const japanese = {
     "、",
   ", and %s more":
     "、ほか %s 文字",
+  "--no-windows-forms is given twice":
+    "--no-windows-forms が二度与えられました",
   "--text is given twice":
     "--text が二度与えられました",
   "--text takes the text to draw":
     "--text には描く文字列を与えてください",
+  "-i takes one face number, from 0":
+    "-i には書体の番号（0 から数えます）を一つ与えてください",
   "-o names one copy, and %s fonts were given":
     "-o で名前を付けられるコピーは一つですが、フォントが %s 個与えられました",
   "-o names one copy: give -i N to take one font of the collection":
     "-o で名前を付けられるコピーは一つです: -i N でコレクションのフォントを一つ選んでください",
+  "-o takes one folder":
+    "-o にはフォルダーを一つ与えてください",
   "-s takes a size of 8 to 128 pixels":
     "-s には 8 から 128 までのピクセル数を与えてください",
   "; the font comes first, %s, then %s":
@@ -201,16 +225,28 @@ export const japanese = {
     "BTRON で表示される文字の見本",
   "Zoom":
     "拡大",
+  "a font's folder cannot be written: give -o FOLDER, a folder you can write, for the folders":
+    "フォントのフォルダーを書けません: -o FOLDER で、書き込めるフォルダーを置き場所に指定してください",
+  "a font's folder cannot be written: give -o FOLDER, a folder you can write, for the folders (%s)":
+    "フォントのフォルダーを書けません: -o FOLDER で、書き込めるフォルダーを置き場所に指定してください（%s）",
   "added the Macintosh family name \"%s\"":
     "Macintosh のファミリー名 \"%s\" を加えました",
+  "an empty FONT name":
+    "FONT の名前が空です",
   "as it stands":
     "そのまま",
   "built a (3,1) format 4 subtable of %s segments from record %s":
     "%s 区間の (3,1) format 4 サブテーブルを作りました（元はレコード %s）",
+  "cannot make its folder in %s":
+    "%s の中にフォルダーを作れません",
+  "cannot put its folder in place as %s":
+    "フォルダーを %s として置けません",
   "cannot read %s":
     "%s を読めません",
   "cannot read %s: not a file (a FIFO, a socket or a device)":
     "%s を読めません: ファイルではありません（FIFO、ソケット、またはデバイスです）",
+  "cannot read it":
+    "読めません",
   "cannot write %s":
     "%s に書き込めません",
   "character":
@@ -223,6 +259,8 @@ export const japanese = {
     "そのまま変換します",
   "converts its copy":
     "コピーを変換します",
+  "copy each folder's files to the BTRON system together; its manual tells where they go":
+    "各フォルダーのファイルを一緒に BTRON のシステムへコピーしてください。置き場所は BTRON の説明書にあります",
   "damaged collection header":
     "コレクションのヘッダーが壊れています",
   "damaged head table":
@@ -283,6 +321,8 @@ export const japanese = {
     "U+%04X を U+%04X（その Windows の字形）のグリフに対応させました",
   "mivo %s, with mivo-prep (a copy of any font that mivo converts) and mivo-sheet (a picture of a BTRON font file): see mivo-prep --help and mivo-sheet --help\n":
     "mivo %s。mivo-prep（mivo が変換できるフォントのコピーを書く）と mivo-sheet（BTRON のフォントファイルを画像にする）が付いています。mivo-prep --help と mivo-sheet --help を見てください\n",
+  "mivo cannot read the font":
+    "mivo はこのフォントを読めません",
   "mivo converts this font as it is":
     "mivo はこのフォントをそのまま変換できます",
   "mivo does not convert this font as it stands, so it converts mivo-prep's copy":
@@ -291,6 +331,10 @@ export const japanese = {
     "mivo はこのフォントの文字の表をそのままでは読みません。",
   "mivo would take it before the (3,1) one":
     "mivo が (3,1) のものより先に選んでしまいます",
+  "mivo-btron - makes the files for BTRON from fonts, one folder per face\n\nusage: mivo-btron FONT... [-gb | -ksc] [-i N] [-o FOLDER] [--no-windows-forms]\n       mivo-btron --help | --version\n\n  FONT       a TrueType or OpenType font, or a collection (.ttc): every\n             face of it is taken\n  -gb, -ksc  the simplified Chinese (GB2312) or Korean (KS C 5601) set;\n             without them, Japanese (JIS X 0208, and JIS X 0201 in .han)\n  -i N       take face N (from 0) of each FONT only\n  -o FOLDER  put the folders in FOLDER; without it, beside each FONT\n  --no-windows-forms\n             keep the font's own map: do not give a character the font\n             has only under its Windows form (the wave dash U+301C as\n             U+FF5E, and seven more) that form's glyph\n  --         ends the options: a FONT after it may begin with '-'\n\nEach face gets a folder named after its family and style, holding its\nfont file, its .zen file and, for Japanese, its .han file, under one\nname. The font file is the font itself when mivo converts it as it\nstands, or else mivo-prep's copy. Copy each folder's files to the BTRON\nsystem together.\n\nExit status: 0 when every face gave its files, 1 when any failed, 2 for\na wrong command line.\n":
+    "mivo-btron - フォントから BTRON 用のファイルを、書体ごとに一つのフォルダーに作ります\n\n使い方: mivo-btron FONT... [-gb | -ksc] [-i N] [-o FOLDER] [--no-windows-forms]\n        mivo-btron --help | --version\n\n  FONT       TrueType か OpenType のフォント、またはコレクション（.ttc）:\n             その書体をすべて取ります\n  -gb, -ksc  簡体字中国語（GB2312）か韓国語（KS C 5601）の文字集合。\n             なければ日本語（JIS X 0208、.han には JIS X 0201）\n  -i N       各 FONT の書体 N（0 から数えます）だけを取ります\n  -o FOLDER  フォルダーを FOLDER の中に作ります。なければ各 FONT と同じ所に\n  --no-windows-forms\n             フォントの対応表をそのまま使います: フォントが Windows の字形で\n             しか持っていない文字（波ダッシュ U+301C を U+FF5E で持つもの、\n             ほか 7 文字）に、その字形のグリフを与えません\n  --         オプションの終わり: これより後の FONT は '-' で始まってもかまいません\n\n書体ごとに、ファミリー名とスタイルから名付けたフォルダーを作り、その中に\nフォントファイル、.zen ファイル、日本語なら .han ファイルを、同じ名前で\n入れます。フォントファイルは、mivo がそのまま変換できるならフォントそのもの、\nそうでなければ mivo-prep のコピーです。各フォルダーのファイルを一緒に\nBTRON のシステムへコピーしてください。\n\n終了ステータス: すべての書体のファイルができたら 0、一つでも失敗したら 1、\nコマンドラインの誤りは 2。\n",
+  "mivo-btron converts both, each face into a folder of its own":
+    "mivo-btron なら両方を、書体ごとに別々のフォルダーに変換します",
   "mivo-prep - writes a copy of a font that mivo converts, with the same glyphs\n\nusage: mivo-prep FONT... [-i N] [--windows-forms]\n       mivo-prep FONT [-i N] -o OUT [--windows-forms]\n       mivo-prep FONT... -l\n       mivo-prep [OPTION]... -- FONT...\n       mivo-prep --help | --version\n\n  FONT     a TrueType or OpenType font, or a collection (.ttc); each\n           FONT given is copied as if it were alone\n  -i N     take font N (from 0) of a collection; without it, every font\n  -o OUT   name the copy (one FONT: a single font, or with -i)\n  -l       list the fonts: names, outlines and cmap records\n  --windows-forms\n           map each character that the font has only under its Windows\n           form (the wave dash U+301C as U+FF5E, and seven more) to that\n           form's glyph\n  --       end the options: each argument after it is a FONT, even\n           one that begins with '-'\n\nThe copy goes beside FONT: ipag.ttf gives ipag-bt.ttf, font 2 of\numing.ttc gives uming-2-bt.ttf. A file that cannot be read or written\nis named with the system's reason. Exit status: 0 when every copy was\nwritten, 1 when any failed, 2 for a wrong command line.\n":
     "mivo-prep - mivo が変換できるフォントのコピーを、同じグリフのまま書きます\n\n使い方: mivo-prep FONT... [-i N] [--windows-forms]\n        mivo-prep FONT [-i N] -o OUT [--windows-forms]\n        mivo-prep FONT... -l\n        mivo-prep [OPTION]... -- FONT...\n        mivo-prep --help | --version\n\n  FONT     TrueType か OpenType のフォント、またはコレクション（.ttc）。\n           FONT を複数与えると、それぞれを単独のときと同じようにコピーします\n  -i N     コレクションのフォント N（0 から数えます）だけを取ります。\n           なければ、すべてのフォントを取ります\n  -o OUT   コピーの名前を付けます（FONT は一つ: 単独のフォントか、-i 付き）\n  -l       フォントの一覧を表示します: 名前、輪郭、cmap のレコード\n  --windows-forms\n           フォントが Windows の字形でしか持っていない文字（波ダッシュ\n           U+301C を U+FF5E で持つもの、ほか 7 文字）を、その字形の\n           グリフに対応させます\n  --       オプションの終わり: これより後の引数は、'-' で始まっていても\n           すべて FONT です\n\nコピーは FONT と同じフォルダーに書きます: ipag.ttf からは ipag-bt.ttf、\numing.ttc のフォント 2 からは uming-2-bt.ttf。読み書きできないファイルは、\nシステムの示す理由とともに表示します。終了ステータス: すべてのコピーを\n書けたら 0、一つでも失敗したら 1、コマンドラインの誤りは 2。\n",
   "mivo-prep makes no copy of this font either: %s":
@@ -303,12 +347,20 @@ export const japanese = {
     "mivo-prep {options} が選ばれたので、mivo はそのコピーを変換します",
   "mivo-prep's copy":
     "mivo-prep のコピー",
+  "mivo-prep's copy, %s character drawn with the glyph of its Windows form":
+    "mivo-prep のコピー、%s 文字は Windows の字形のグリフで描きます",
+  "mivo-prep's copy, %s characters drawn with the glyph of their Windows forms":
+    "mivo-prep のコピー、%s 文字は Windows の字形のグリフで描きます",
   "mivo-sheet - draws BTRON font files as pictures of their character sets\n\nEach BTRON_FILE (a .zen or .han file that mivo wrote from FONT) is drawn\nas FILE.png beside it: one line of cells per row of its set, each glyph\nrendered from FONT. Without BTRON_FILE, the .zen and .han files that mivo\nwrites for FONT are drawn, those that exist.\n\nWith --text, TEXT is drawn instead, as a BTRON system draws it from\nthose files, into FONT.text.png (FONT less its last dot and what\nfollows): each character through the set of the .zen file to its\ncode, and from its cell there or in the .han file to its glyph. A\ncharacter the files cannot draw is a salmon box.\n\n  -s PX       glyph size in pixels, 8 to 128 (default 24)\n  --text TEXT draw TEXT (up to 12 lines of 40 full-width characters)\n  --          end the options: each argument after it is a file, even\n              one that begins with '-'\n  --help      show this text\n  --version   show the version\n\nExit status: 0 when every picture was written, 1 when any failed,\n2 for a wrong command line.\n":
     "mivo-sheet - BTRON のフォントファイルを、その文字集合の一覧表の画像にします\n\nBTRON_FILE（mivo が FONT から書いた .zen か .han のファイル）はそれぞれ、\n同じフォルダーの FILE.png に描きます: 文字集合の区ごとにマス目を一行、\n各グリフは FONT から描きます。BTRON_FILE がなければ、mivo が FONT について\n書く .zen と .han のファイルのうち、あるものを描きます。\n\n--text を付けると、代わりに TEXT を、BTRON のシステムがそのファイルから\n描くとおりに FONT.text.png（FONT の最後の点から後を除いた名前）に描きます:\n各文字を .zen のファイルの文字集合でコードにし、そこか .han のファイルの\nマス目からグリフを取ります。ファイルで描けない文字はサーモン色の四角です。\n\n  -s PX       グリフの大きさ（ピクセル）、8 から 128（既定は 24）\n  --text TEXT TEXT を描きます（全角 40 文字の行を 12 行まで）\n  --          オプションの終わり: これより後の引数は、'-' で始まっていても\n              すべてファイルです\n  --help      この説明を表示します\n  --version   版を表示します\n\n終了ステータス: すべての画像を書けたら 0、一つでも失敗したら 1、\nコマンドラインの誤りは 2。\n",
   "mivo: BTRON font files, one folder for each font file converted":
     "mivo: BTRON のフォントファイル（変換したフォントファイルごとに一つのフォルダー）",
   "mivo: TrueType fonts to BTRON font files":
     "mivo: TrueType フォントから BTRON のフォントファイルへ",
+  "mivo: cannot convert this TTF file (PlatformId: %s, PlatformSpecificId: %s)":
+    "mivo: この TTF ファイルは変換できません（PlatformId: %s、PlatformSpecificId: %s）",
+  "mivo: failed to convert cmap table":
+    "mivo: cmap 表を変換できませんでした",
   "no .han file for":
     ".han のファイルがない文字",
   "no .zen file for":
@@ -331,10 +383,14 @@ export const japanese = {
     "なし",
   "not a character of the set":
     "文字集合にない位置",
+  "not a file (a FIFO, a socket or a device)":
+    "ファイルではありません（FIFO、ソケット、またはデバイスです）",
   "not a font file":
     "フォントファイルではありません",
   "not in %s":
     "%s にない文字",
+  "one of -gb and -ksc, once":
+    "-gb と -ksc は、どちらか一つを一度だけ与えてください",
   "only platforms 1 and 3 are kept":
     "残すのはプラットフォーム 1 と 3 だけです",
   "output would replace a file this run wrote before":
@@ -357,6 +413,8 @@ export const japanese = {
     "BMP の対応が format 4 のサブテーブルに収まりません",
   "the copy would pass the 4 GiB an sfnt can address":
     "コピーが、sfnt で扱える 4 GiB を超えてしまいます",
+  "the font as it stands":
+    "フォントそのまま",
   "the sheet of {file}":
     "{file} の一覧表",
   "the text drawn from {file}":
@@ -365,10 +423,14 @@ export const japanese = {
     "フォント %s を取りました（全 %s 個）",
   "unknown option %s":
     "知らないオプション %s です",
+  "unknown option %s (a FONT that begins with '-' goes after --)":
+    "知らないオプション %s です（'-' で始まる FONT は -- の後に書きます）",
   "unknown option %s (did you mean %s?): mivo converts in the default mode (JIS X 0208), as for no option; its options are %s":
     "知らないオプション %s です（%s のことですか？）。mivo はオプションがないときと同じく、既定のモード（JIS X 0208）で変換します。オプションは %s です",
   "unknown option %s: mivo converts in the default mode (JIS X 0208), as for no option; its options are %s":
     "知らないオプション %s です。mivo はオプションがないときと同じく、既定のモード（JIS X 0208）で変換します。オプションは %s です",
+  "usage: mivo-btron FONT... [-gb | -ksc] [-i N] [-o FOLDER] [--no-windows-forms]\n       mivo-btron --help | --version\n":
+    "使い方: mivo-btron FONT... [-gb | -ksc] [-i N] [-o FOLDER] [--no-windows-forms]\n        mivo-btron --help | --version\n",
   "usage: mivo-prep FONT... [-i N] [--windows-forms]\n       mivo-prep FONT [-i N] -o OUT [--windows-forms]\n       mivo-prep FONT... -l\n       mivo-prep [OPTION]... -- FONT...\n       mivo-prep --help | --version\n":
     "使い方: mivo-prep FONT... [-i N] [--windows-forms]\n        mivo-prep FONT [-i N] -o OUT [--windows-forms]\n        mivo-prep FONT... -l\n        mivo-prep [OPTION]... -- FONT...\n        mivo-prep --help | --version\n",
   "usage: mivo-sheet FONT [BTRON_FILE...] [-s PX] [--text TEXT]\n       mivo-sheet [OPTION]... -- FONT [BTRON_FILE...]\n       mivo-sheet --help | --version\n":

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "driver/mivo_options.h"
+#include "io/input_file.h"
 #include "io/shell_quote.h"
 #include "io/system_error.h"
+#include "ttf/collection.h"
 #include "words/words.h"
 
 namespace mivo {
@@ -37,6 +39,16 @@ std::string cannot(const char* pattern, const std::string& file, int error) {
 std::string cannot_open(const std::string& file, int error) {
     if (error != 0) return cannot(english("cannot read %s"), file, error);
     return fill(tr("cannot read %s: not a file (a FIFO, a socket or a device)"), {quoted(file)});
+}
+
+// A regular file that begins as a font or a collection does.
+bool is_font_file(const std::string& path) {
+    if (!is_regular_file(path)) return false;
+    const file_handle file(open_input_stream(path));
+    std::uint8_t head[4];
+    if (!file || !read_stream(file.get(), head)) return false;
+    const std::uint32_t version = std::uint32_t{head[0]} << 24 | std::uint32_t{head[1]} << 16 | head[2] << 8 | head[3];
+    return is_sfnt_version(version) || version == tag_ttcf;
 }
 
 // `program FILE`, the file as the shell passes it; nullopt when it cannot.
@@ -189,7 +201,17 @@ std::string fault_advice(const run_fault& fault, const advice_context& context) 
     }
 }
 
-std::string unknown_option_advice(std::string_view option) {
+std::string unknown_option_advice(std::string_view option, std::string_view font_path) {
+    if (!font_path.empty() && is_font_file(std::string(option))) {
+        const std::string text =
+            fill(tr("%s is a font, not an option: mivo converts one font at a time, %s here (in the default mode, "
+                    "JIS X 0208); "),
+                 {quoted(option), quoted(font_path)});
+        const std::optional<std::string> first = shell_file_word(font_path), second = shell_file_word(option);
+        if (!first || !second) return text + tr("mivo-btron converts both, each face into a folder of its own");
+        return text + fill(tr("%s converts both, each face into a folder of its own"),
+                           {"mivo-btron " + *first + " " + *second});
+    }
     if (const mivo_option* meant = meant_option(option)) {
         return fill(tr("unknown option %s (did you mean %s?): mivo converts in the default mode (JIS X 0208), as "
                        "for no option; its options are %s"),

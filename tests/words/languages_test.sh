@@ -10,6 +10,7 @@ source_dir=$(cd "$2" && pwd)
 mivo=$build/src/mivo
 prep=$build/src/prep/mivo-prep
 sheet=$build/src/sheet/mivo-sheet
+btron=$build/src/route/mivo-btron
 scratch=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
 failed=0
@@ -39,9 +40,14 @@ cases=(
     "sheet-help|mivo-sheet --help"
     "sheet-after-mivo|mivo sample.ttf ; mivo-sheet sample.ttf ; mivo-sheet sample.ttf --text 日本語A😀"
     "sheet-not-btron|mivo-sheet sample.ttf not-a-font.ttf"
+    "btron-sample|mivo-btron sample.ttf not-a-font.ttf absent.ttf"
+    "btron-wrong-line|mivo-btron -i x sample.ttf"
+    "btron-help|mivo-btron --help"
+    "mivo-two-fonts|mivo sample.ttf sample.ttf"
 )
 [ -r "$ipag" ] && cases+=("ipag-route|mivo ipag.ttf ; mivo-prep ipag.ttf --windows-forms ; mivo ipag-bt.ttf ; mivo-sheet ipag-bt.ttf")
-[ -r "$uming" ] && cases+=("uming-route|mivo uming.ttc ; mivo-prep uming.ttc -i 2 ; mivo-prep uming.ttc -l")
+[ -r "$uming" ] && cases+=("uming-route|mivo uming.ttc ; mivo-prep uming.ttc -i 2 ; mivo-prep uming.ttc -l"
+                           "uming-btron|mivo-btron uming.ttc -o out")
 
 # Runs a case's commands in folder $1 with the environment after it;
 # writes each command's status, standard output and error beside.
@@ -61,6 +67,7 @@ run_case() {
             mivo) words[0]=$mivo ;;
             mivo-prep) words[0]=$prep ;;
             mivo-sheet) words[0]=$sheet ;;
+            mivo-btron) words[0]=$btron ;;
         esac
         (cd "$dir/files" && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@" "${words[@]}" \
             >"../out.$n" 2>"../err.$n"; echo $? >"../status.$n")
@@ -87,7 +94,7 @@ for entry in "${cases[@]}"; do
 done
 
 # mivo's standard output is as designed in every language.
-for name in mivo-sample mivo-sample-gb mivo-unknown-option mivo-not-a-font mivo-missing mivo-listing; do
+for name in mivo-sample mivo-sample-gb mivo-unknown-option mivo-not-a-font mivo-missing mivo-listing mivo-two-fonts; do
     diff "$scratch/$name/en/out.0" "$scratch/$name/ja/out.0" >/dev/null || fail "$name: mivo's standard output differs"
 done
 diff "$scratch/mivo-would-replace/en/out.1" "$scratch/mivo-would-replace/ja/out.1" >/dev/null ||

@@ -360,7 +360,8 @@ run_linux_ja() {
     shift
     (cd "$scratch/linux/japanese" && { LC_ALL=ja_JP.UTF-8 "${linux_program[$program]}" "$@" 2>&1; echo "status $?"; })
 }
-for words in "mivo absent.ttf" "mivo sample.ttf -GB" "mivo-prep" "mivo-prep sample.ttf" "mivo-sheet sample.ttf"; do
+for words in "mivo absent.ttf" "mivo sample.ttf -GB" "mivo-prep" "mivo-prep sample.ttf" "mivo-sheet sample.ttf" \
+             "mivo-btron" "mivo-btron --help" "mivo-btron absent.ttf"; do
     read -ra command <<<"$words"
     expect "$words in Japanese, as on Linux" "$(run_linux_ja "${command[@]}")" \
         "$(LC_ALL=ja_JP.UTF-8 run_windows "$ja_folder" "${command[@]}")"

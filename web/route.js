@@ -6,6 +6,8 @@
 //   mivo-btron FONT [-i N] [MODE] [--no-windows-forms]
 //   then mivo-sheet on the files of the face's folder.
 
+import { englishLines } from './program_lines.js';
+
 export const modeArguments = { jis: [], gb: ['-gb'], ksc: ['-ksc'] };
 
 // The names the programs give their files, as the page needs them: a font
@@ -49,13 +51,13 @@ export const routeOptions = [
   { offFlag: '--no-windows-forms', id: 'windows-forms', label: 'option.windows-forms' },
 ];
 
-// The fonts of a file as `mivo-prep FONT -l` lists them: the rows the page
-// shows while the faces convert.
+// The fonts of a file as `mivo-prep FONT -l` lists them, in either
+// language: the rows the page shows while the faces convert.
 export function parseFaces(listing) {
   const faces = [];
   let collection = false;
   let face = null;
-  for (const line of listing.split('\n')) {
+  for (const line of englishLines(listing).split('\n')) {
     if (/^\* a collection of \d+ fonts$/.test(line)) collection = true;
     const start = /^\* font (\d+)$/.exec(line);
     if (start) {
@@ -74,7 +76,7 @@ export function parseFaces(listing) {
 // What mivo-btron says of a face that gave its files: "* "F.ttf": folder
 // "IPAGothic-Regular" holds IPAGothic-Regular.ttf, ... (mivo-prep's copy, 2
 // characters drawn with ...); 6000 of the 6879 characters of JIS X 0208
-// have a glyph". Null for any other line.
+// have a glyph", in English (englishLines). Null for any other line.
 export function parseFaceLine(line) {
   const m = /^\* .*: folder "([^"]*)" holds .* \((the font as it stands|mivo-prep's copy(?:, (\d+) characters? drawn [^)]*)?)\); (\d+) of the (\d+) characters of (.+) have a glyph/.exec(line);
   if (!m) return null;
@@ -90,7 +92,7 @@ export function parseGrids(stdout) {
   const grids = {};
   const pattern = /^\* (.+): (\d+) x (\d+) cells of (\d+) px from \((\d+), (\d+)\), (\d+) x (\d+) px$/;
   let shown = null;
-  for (const line of stdout.split('\n')) {
+  for (const line of englishLines(stdout).split('\n')) {
     const count = parseCounts(line)[0];
     if (count) shown = count.file;
     const m = pattern.exec(line);
@@ -134,7 +136,7 @@ export function convertFace(run, font, fonts, face, mode, options = {}, progress
   const args = [fileArgument(name), ...(fonts.collection ? ['-i', String(face)] : []), ...modeArguments[mode],
                 ...(options.routeOptions || [])];
   const routed = step('mivo-btron', args, { [name]: bytes });
-  const route = routed.stdout.split('\n').map(parseFaceLine).find(Boolean) || null;
+  const route = englishLines(routed.stdout).split('\n').map(parseFaceLine).find(Boolean) || null;
   if (routed.status !== 0 || !route) return finish('failed');
 
   // The folder's files as it holds them, under their own names.
@@ -175,7 +177,7 @@ export function convertFont(run, font, face, mode, options = {}, progress = () =
 export function parseCounts(stdout) {
   const counts = [];
   const pattern = /^\* (.+): (.+), (\d+) characters, (\d+) with a glyph/;
-  for (const line of stdout.split('\n')) {
+  for (const line of englishLines(stdout).split('\n')) {
     const m = pattern.exec(line);
     const file = m && folderName(m[1]);
     if (m && isBtronFile(file)) counts.push({ file, set: m[2], characters: Number(m[3]), glyphs: Number(m[4]) });
@@ -208,7 +210,7 @@ export function drawText(run, font, btronFiles, text) {
   const args = [fileArgument(font.name), '--text', text];
   const result = run('mivo-sheet', args, files);
   // The picture is the one its line names.
-  const counts = /^\* (.+): .*, (\d+) characters?, (\d+) missing, \d+ lines?, \d+ x \d+ px$/m.exec(result.stdout);
+  const counts = /^\* (.+): .*, (\d+) characters?, (\d+) missing, \d+ lines?, \d+ x \d+ px$/m.exec(englishLines(result.stdout));
   const name = counts ? folderName(counts[1]) : null;
   return { run: { program: 'mivo-sheet', args, status: result.status, stdout: result.stdout, stderr: result.stderr },
            name, png: (name !== null && result.files[name]) || null, characters: counts ? Number(counts[2]) : 0,

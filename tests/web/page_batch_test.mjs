@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { messages } from '../../web/messages.js';
 import { hungPageMs, inputFiles, launchBrowser, mb, nativePipeline, openTab, tally } from './browser.mjs';
-import { bigCollectionPath, fontAt, longListingFont, root, runNative, sampleFont, thirtyFonts, webDir }
+import { bigCollectionPath, fontAt, longListingFont, root, runNative, sampleFont, samePixels, thirtyFonts, webDir }
   from './support.mjs';
 
 const { unzipSync } = createRequire(path.join(root, 'web/package.json'))('fflate');
@@ -41,8 +41,9 @@ function nativeFaces(font, mode = 'jis') {
   return [{ index: '', files: nativePipeline(font, 0, mode, false) }];
 }
 
-// The folders of faces in the page's order, as the .zip holds them: a name
-// met again gets " (2)", and so on.
+// The folders of faces in the page's order, as the .zip holds them (a
+// name met again gets " (2)", and so on), and their pictures in
+// pictures/FOLDER/.
 function zipExpected(faces) {
   const expected = {}, used = new Set();
   for (const files of faces) {
@@ -51,7 +52,9 @@ function zipExpected(faces) {
     let chosen = folder;
     for (let n = 2; used.has(chosen); n++) chosen = `${folder} (${n})`;
     used.add(chosen);
-    for (const [name, bytes] of inFolder) expected[`${chosen}/${name.split('/')[1]}`] = bytes;
+    for (const [name, bytes] of Object.entries(files)) {
+      expected[name.includes('/') ? `${chosen}/${name.split('/')[1]}` : `pictures/${chosen}/${name}`] = bytes;
+    }
   }
   return expected;
 }
@@ -109,15 +112,24 @@ describe('many fonts at once', () => {
     assert.equal(await desktop.pickMany(fonts), 'done');
   });
 
-  test('a#download-all is one .zip: each face\'s folder, each member native mivo-btron\'s bytes', async () => {
+  test('a#download-all is one .zip: each face\'s folder as native mivo-btron writes it, pictures apart, and a README', async () => {
     const { page, download } = desktop;
     await desktop.chooseRow('sample.ttf', '');
     const file = await download('a#download-all');
     assert.equal(file.name, 'mivo-fonts.zip');
     const members = unzipSync(new Uint8Array(fs.readFileSync(file.path)));
     const expected = zipExpected(fonts.filter((f) => f !== junk).flatMap((font) => nativeFaces(font).map((f) => f.files)));
+    const readme = new TextDecoder('utf-8', { ignoreBOM: true }).decode(members['README.txt']);
+    delete members['README.txt'];
     assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
-    for (const [name, bytes] of Object.entries(expected)) assert.ok(Buffer.from(members[name]).equals(Buffer.from(bytes)), name);
+    // The README names every file that goes to BTRON, and none of the pictures.
+    const lang = await page.evaluate(() => document.documentElement.lang);
+    assert.ok(readme.startsWith(`\ufeff${messages[lang]['readme.title']}\r\n`), readme);
+    for (const name of Object.keys(expected)) assert.equal(readme.includes(name), !name.startsWith('pictures/'), name);
+    for (const [name, bytes] of Object.entries(expected)) {
+      const same = Buffer.from(members[name]).equals(Buffer.from(bytes)) || (name.endsWith('.png') && samePixels(members[name], bytes));
+      assert.ok(same, name);
+    }
     assert.ok(await page.isVisible('a#download-all'));
   });
 
@@ -144,11 +156,15 @@ describe('many fonts at once', () => {
 
     // Each face's files, in a folder of its own, though four are one font.
     const expected = zipExpected(fontsShown.map(([name, font]) => nativePipeline({ name, bytes: font.bytes }, 0, 'jis', false)));
-    assert.equal(new Set(Object.keys(expected).map((name) => name.split('/')[0])).size, fontsShown.length);
+    assert.equal(new Set(Object.keys(expected).map((name) => name.split('/')[0]).filter((f) => f !== 'pictures')).size,
+                 fontsShown.length);
     const zip = await download('a#download-all');
     const members = unzipSync(new Uint8Array(fs.readFileSync(zip.path)));
+    delete members['README.txt'];
     assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
-    for (const [name, bytes] of Object.entries(expected)) assert.ok(Buffer.from(members[name]).equals(Buffer.from(bytes)), name);
+    for (const [name, bytes] of Object.entries(expected)) {
+      assert.ok(Buffer.from(members[name]).equals(Buffer.from(bytes)) || (name.endsWith('.png') && samePixels(members[name], bytes)), name);
+    }
 
     // A font named .ttf: its files, sheets and text preview are the programs'.
     await chooseRow('.ttf', '');
@@ -241,6 +257,47 @@ describe('Japanese and English', () => {
     await assertTexts(page, 'ja');
     assert.deepEqual(tab.pageErrors, []);
     await tab.context.close();
+  });
+
+  test('at 1280 px in both languages: headed rows, counts whole, the programs\' lines and the captions in the language', async () => {
+    for (const lang of ['ja', 'en']) {
+      const tab = await openTab(browser, { viewport: { width: 1280, height: 900 }, locale: lang === 'ja' ? 'ja-JP' : 'en-US' });
+      const { page, pickMany, chooseRow } = tab;
+      const other = lang === 'ja' ? 'en' : 'ja';
+      await pickMany([sampleFont(), ipag, uming].filter(Boolean));
+      // A heading over each column, where the rows' cells begin.
+      const columns = await page.evaluate(() => {
+        const left = (all) => [...all].map((e) => Math.round(e.getBoundingClientRect().left));
+        return { head: left(document.querySelectorAll('#results-head span')),
+                 row: left(document.querySelectorAll('#results [data-face] > span:not(.trouble)')).slice(0, 6),
+                 texts: [...document.querySelectorAll('#results-head span')].map((e) => e.textContent) };
+      });
+      assert.deepEqual(columns.texts, ['file', 'family', 'style', 'route', 'counts', 'state'].map((k) => messages[lang][`results.${k}`]));
+      assert.deepEqual(columns.head, columns.row);
+      // Each file's count on one line: lines break between files only.
+      const broken = await page.$$eval('#results .count', (all) => all.filter((e) => e.getClientRects().length !== 1)
+        .map((e) => e.textContent));
+      assert.deepEqual(broken, []);
+      assert.ok(await page.$$eval('#results .count', (all) => all.length) >= 2);
+      // The programs' lines in the page's language, and the page's words beside them.
+      await chooseRow(sampleFont().name, '');
+      const log = await page.textContent('#log');
+      assert.match(log, lang === 'ja' ? /グリフあり/ : /with a glyph/);
+      const captions = await page.$$eval('#sheets figcaption', (all) => all.map((e) => e.textContent));
+      const words = { ja: /^sample\.(zen|han): JIS X 020[18]、[\d,]+ 文字、グリフあり [\d,]+、グリフなし [\d,]+$/,
+                      en: /^sample\.(zen|han): JIS X 020[18], [\d,]+ characters, [\d,]+ with a glyph, [\d,]+ without$/ };
+      assert.equal(captions.length, 2);
+      for (const caption of captions) assert.match(caption, words[lang]);
+      // Another language: the captions follow at once; the lines printed stay as they were.
+      await page.selectOption('select#lang', other);
+      for (const caption of await page.$$eval('#sheets figcaption', (all) => all.map((e) => e.textContent))) {
+        assert.match(caption, words[other]);
+      }
+      assert.equal(await page.textContent('#log'), log);
+      await screenshot(tab, `page-rows-${lang}`);
+      assert.deepEqual(tab.pageErrors, []);
+      await tab.context.close();
+    }
   });
 
   test('the texts the page writes as it goes, in both languages: progress, route, file groups, listing note, cancel', async () => {

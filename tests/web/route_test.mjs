@@ -13,7 +13,8 @@ import path from 'node:path';
 import { baseName, cellAt, commandLine, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
          parseFaceLine, parseFaces, parseGrids, routeOptions } from '../../web/route.js';
 import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
-import { memberPart, zipMembers } from '../../web/zip.js';
+import { englishLine } from '../../web/program_lines.js';
+import { memberPart, zipMembers, zipReadme } from '../../web/zip.js';
 import { makeZip } from '../../web/zip_writer.js';
 import { brokenFonts, differences, fontAt, loadModule, nativeFace, root, runNative, sampleFont } from './support.mjs';
 
@@ -178,8 +179,8 @@ describe('the page\'s texts', () => {
       const names = (t) => (t.match(/\{\w+\}/g) || []).sort();
       assert.deepEqual(names(messages.ja[key]), names(messages.en[key]), key);
     }
-    // Japanese texts are Japanese: each holds kana or kanji, but for names of sets and sizes.
-    const sameInBoth = ['size.mb', 'counts.file', 'cell.euc', 'cell.info'];
+    // Japanese texts are Japanese: each holds kana or kanji, but for names of sets and sizes, and punctuation.
+    const sameInBoth = ['size.mb', 'counts.file', 'cell.euc', 'cell.info', 'counts.separator'];
     for (const key of Object.keys(messages.ja).filter((k) => !sameInBoth.includes(k))) {
       assert.match(messages.ja[key], /[\u3040-\u30ff\u4e00-\u9fff]/, key);
     }
@@ -214,6 +215,42 @@ describe('the page\'s texts', () => {
     assert.equal(text('en', explanationOf('# not a font file')), 'This file is not a font, or it is damaged.');
     assert.equal(explanationOf('* sample.zen: JIS X 0208'), null);
   });
+
+  test('the programs\' lines in Japanese: the same explanations, read back as the English lines', () => {
+    const jaRun = (program, args, files, options = {}) => mivo.run(program, args, files, { ...options, language: 'ja' });
+    for (const font of brokenFonts(mivo)) {
+      const en = convertFont(mivo.run, font, 0, 'jis').runs, ja = convertFont(jaRun, font, 0, 'jis').runs;
+      assert.equal(ja.length, en.length, font.name);
+      for (const [i, run] of ja.entries()) {
+        const enLines = en[i].stdout.split('\n'), jaLines = run.stdout.split('\n');
+        for (const [j, line] of jaLines.entries()) {
+          assert.equal(explanationOf(line), explanationOf(enLines[j]), `${font.name}: ${line}`);
+          assert.equal(englishLine(line), enLines[j], font.name);
+        }
+      }
+    }
+    // The face's line read back: the same folder, files and route as in English.
+    const sample = sampleFont();
+    const [enFace, jaFace] = [mivo.run, jaRun].map((run) => convertFont(run, sample, 0, 'jis'));
+    assert.notEqual(jaFace.runs[1].stdout, enFace.runs[1].stdout);
+    assert.equal(jaFace.state, 'done');
+    assert.deepEqual(jaFace.route, enFace.route);
+    assert.deepEqual(jaFace.offered.map((f) => f.path || f.name), enFace.offered.map((f) => f.path || f.name));
+    const cases = [
+      ['# "a.ttf": ファイルを開けません（読み込み）: No such file or directory',
+       '# "a.ttf": file open error(read): No such file or directory'],
+      ['# フォント 9 はありません: このファイルにあるのは 4 個です', '# no font 9: the file holds 4'],
+      ['* レコード (0,3) format 4 を削除しました: (3,1) のサブテーブルがあれば足ります',
+       '* dropped record (0,3) format 4: the (3,1) subtable serves'],
+      ['* "フォント.ttc" を書きました', '* wrote "フォント.ttc"'],
+      ['* "名前に を書きました がある.ttf" を書きました', '* wrote "名前に を書きました がある.ttf"'],
+      ['* 4 個のフォントのコレクション', '* a collection of 4 fonts'],
+      ['* cmap format 4', '* cmap format 4'],
+      ['family\t\t: ＭＳ 明朝', 'family\t\t: ＭＳ 明朝'],
+      ['', ''],
+    ];
+    for (const [line, english] of cases) assert.equal(englishLine(line), english, line);
+  });
 });
 
 describe('files as they go, and the .zip', () => {
@@ -226,25 +263,42 @@ describe('files as they go, and the .zip', () => {
     assert.deepEqual(names(groups.other), ['stray.ttf']);
   });
 
-  test('a folder per face as mivo-btron named it; one name met twice gets " (2)"', () => {
-    const folder = (name, exts) => exts.map((ext) => ({ path: `${name}/${name}${ext}` }));
-    const members = zipMembers([folder('A-Regular', ['.ttf', '.zen', '.han']), folder('B-Bold', ['.ttf', '.zen']), [],
-                                folder('A-Regular', ['.ttf', '.zen', '.han']), folder('A-Regular', ['.ttf'])]);
-    assert.deepEqual(members.map((m) => m.path),
-                     ['A-Regular/A-Regular.ttf', 'A-Regular/A-Regular.zen', 'A-Regular/A-Regular.han',
-                      'B-Bold/B-Bold.ttf', 'B-Bold/B-Bold.zen',
-                      'A-Regular (2)/A-Regular.ttf', 'A-Regular (2)/A-Regular.zen', 'A-Regular (2)/A-Regular.han',
-                      'A-Regular (3)/A-Regular.ttf']);
+  test('a folder per face as mivo-btron named it, the pictures apart; one name met twice gets " (2)"', () => {
+    const face = (name, exts, pictures = []) => ({ btron: exts.map((ext) => ({ path: `${name}/${name}${ext}` })),
+                                                   pictures: pictures.map((ext) => ({ name: `${name}${ext}` })) });
+    const members = zipMembers([face('A-Regular', ['.ttf', '.zen', '.han'], ['.zen.png']), face('B-Bold', ['.ttf', '.zen']),
+                                face('x', []), face('A-Regular', ['.ttf', '.zen', '.han'], ['.zen.png', '.han.png']),
+                                face('A-Regular', ['.ttf']), face('pictures', ['.ttf']), face('README.txt', ['.zen'])]);
+    assert.deepEqual(members.map((m) => [m.path, m.btron]),
+                     [['A-Regular/A-Regular.ttf', 0], ['A-Regular/A-Regular.zen', 0], ['A-Regular/A-Regular.han', 0],
+                      ['pictures/A-Regular/A-Regular.zen.png', null],
+                      ['B-Bold/B-Bold.ttf', 1], ['B-Bold/B-Bold.zen', 1],
+                      ['A-Regular (2)/A-Regular.ttf', 3], ['A-Regular (2)/A-Regular.zen', 3], ['A-Regular (2)/A-Regular.han', 3],
+                      ['pictures/A-Regular (2)/A-Regular.zen.png', null], ['pictures/A-Regular (2)/A-Regular.han.png', null],
+                      ['A-Regular (3)/A-Regular.ttf', 4], ['pictures (2)/pictures.ttf', 5], ['README.txt (2)/README.txt.zen', 6]]);
+    // README.txt in each language: the BTRON files by face, the pictures named by their folder only.
+    for (const lang of languages) {
+      const readme = zipReadme(members, (key, params) => text(lang, key, params));
+      assert.ok(readme.startsWith(`\ufeff${text(lang, 'readme.title')}\r\n`), lang);
+      assert.ok(readme.includes('\r\n    A-Regular/A-Regular.ttf    A-Regular/A-Regular.zen    A-Regular/A-Regular.han\r\n' +
+                                '    B-Bold/B-Bold.ttf    B-Bold/B-Bold.zen\r\n'), readme);
+      assert.ok(!readme.includes('.png'), readme);
+      assert.ok(!/[^\r]\n/.test(readme), 'CR LF only');
+      assert.ok(readme.includes(text(lang, 'readme.pictures', { folder: 'pictures' })), lang);
+    }
   });
 
   test('every member is one folder and one file name that no extractor takes for another path', () => {
     const hostile = ['...ttf', '..', '.', '..\\..\\x.ttf', 'C:x.ttf', 'a\nb.ttf', 'a\u0085b.ttf',
                      'a\u007fb.ttf', '.ttf', '-x.ttf', '--help', 'ok.ttf'];
-    const members = zipMembers(hostile.map((name) => [{ path: `${name}/${name}` }, { path: `${name}/${name}.zen` }]));
+    const members = zipMembers(hostile.map((name) => ({
+      btron: [{ path: `${name}/${name}` }, { path: `${name}/${name}.zen` }], pictures: [{ name: `${name}.zen.png` }] })));
     const paths = members.map((m) => m.path);
     assert.equal(new Set(paths).size, paths.length, 'no two members alike');
     for (const path of paths) {
+      // A face's folder and a file of it; a picture under pictures/ and its face's folder.
       const parts = path.split('/');
+      if (parts[0] === 'pictures') parts.shift();
       assert.equal(parts.length, 2, path);
       for (const part of parts) {
         assert.ok(part !== '' && !/^\.*$/.test(part), path);
@@ -256,16 +310,20 @@ describe('files as they go, and the .zip', () => {
       assert.equal(memberPart(name), name);
     }
     assert.deepEqual(['...ttf', '..', '', 'a\\b:c'].map(memberPart), ['...ttf', '__', '_', 'a_b_c']);
-    // Each face's files still go into a folder of its own.
-    assert.equal(new Set(paths.map((p) => p.split('/')[0])).size, hostile.length);
+    // Each face's files still go into a folder of its own, and its pictures into one of pictures/.
+    const folders = members.map((m) => m.path.split('/')[0]);
+    assert.equal(new Set(folders.filter((f) => f !== 'pictures')).size, hostile.length);
+    assert.equal(members.filter((m) => m.btron === null).every((m) => m.path.startsWith('pictures/')), true);
   });
 
   test('the .zip holds each member\'s bytes', async () => {
     const { unzipSync } = createRequire(path.join(root, 'web/package.json'))('fflate');
     const sample = sampleFont();
     const result = convertFont(mivo.run, sample, 0, 'jis');
-    const members = zipMembers([groupFiles(result.offered).btron]);
-    assert.deepEqual(members.map((m) => m.path), result.offered.filter((f) => f.path).map((f) => f.path));
+    const members = zipMembers([groupFiles(result.offered)]);
+    const folder = result.route.folder;
+    assert.deepEqual(members.map((m) => m.path), [...result.offered.filter((f) => f.path).map((f) => f.path),
+                                                   `pictures/${folder}/${folder}.zen.png`, `pictures/${folder}/${folder}.han.png`]);
     const unpacked = unzipSync(makeZip(members));
     assert.deepEqual(Object.keys(unpacked), members.map((m) => m.path));
     for (const m of members) assert.ok(Buffer.from(unpacked[m.path]).equals(Buffer.from(m.bytes)), m.path);

@@ -239,12 +239,12 @@ describe('Japanese and English', () => {
     await assertTexts(page, 'ja');
     assert.equal(await pickMany([sampleFont(), junk]), 'done');
     const row = await page.textContent(`#results [data-font="${junk.name}"]`);
-    assert.match(row, /# "notes\.ttf": not a font file このファイルはフォントではないか、壊れています。/);
+    assert.match(row, /# "notes\.ttf": フォントファイルではありません このファイルはフォントではないか、壊れています。/);
     assert.match(row, /失敗/);
     assert.match(await page.textContent('#results [data-font="sample.ttf"]'), /mivo-prep のコピー.*6,879 文字中 275.*完了/);
     await screenshot(tab, 'page-ja');
     await chooseRow(junk.name, '');
-    assert.match(await page.textContent('#log'), /^# "notes\.ttf": not a font file\n→ このファイルはフォントではないか、壊れています。$/m);
+    assert.match(await page.textContent('#log'), /^# "notes\.ttf": フォントファイルではありません\n→ このファイルはフォントではないか、壊れています。$/m);
 
     await page.selectOption('select#lang', 'en');
     await assertTexts(page, 'en');
@@ -284,8 +284,8 @@ describe('Japanese and English', () => {
       const log = await page.textContent('#log');
       assert.match(log, lang === 'ja' ? /グリフあり/ : /with a glyph/);
       const captions = await page.$$eval('#sheets figcaption', (all) => all.map((e) => e.textContent));
-      const words = { ja: /^sample\.(zen|han): JIS X 020[18]、[\d,]+ 文字、グリフあり [\d,]+、グリフなし [\d,]+$/,
-                      en: /^sample\.(zen|han): JIS X 020[18], [\d,]+ characters, [\d,]+ with a glyph, [\d,]+ without$/ };
+      const words = { ja: /^mivoSample-Regular\.(zen|han): JIS X 020[18]、[\d,]+ 文字、グリフあり [\d,]+、グリフなし [\d,]+$/,
+                      en: /^mivoSample-Regular\.(zen|han): JIS X 020[18], [\d,]+ characters, [\d,]+ with a glyph, [\d,]+ without$/ };
       assert.equal(captions.length, 2);
       for (const caption of captions) assert.match(caption, words[lang]);
       // Another language: the captions follow at once; the lines printed stay as they were.

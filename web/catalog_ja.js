@@ -137,8 +137,8 @@ export const japanese = {
     "フォント",
   "For BTRON: in each folder, the TrueType file and its .zen and .han files go to the BTRON system together, under the names they have here:":
     "BTRON 用: 各フォルダーの TrueType ファイルと、その .zen と .han のファイルを、ここにあるとおりの名前のまま、一緒に BTRON のシステムへ持っていってください:",
-  "For BTRON: the files that go to the BTRON system together (the same base name, as mivo named them)":
-    "BTRON 用: BTRON のシステムへ一緒に持っていくファイル（mivo が付けたとおりの、同じベース名）",
+  "For BTRON: the files of the face's folder, which go to the BTRON system together (one base name, as mivo-btron named them)":
+    "BTRON 用: この書体のフォルダーのファイル。BTRON のシステムへ一緒に持っていきます（mivo-btron が付けたとおりの、同じベース名）",
   "GB2312 (simplified Chinese)":
     "GB2312（簡体字中国語）",
   "Input/output error":

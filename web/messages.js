@@ -45,7 +45,7 @@ export const english = {
   'log.heading': 'What the programs printed',
   'route.filled': 'Characters of the set drawn with the glyph of their Windows form: {filled}.',
   'files.heading': 'Files',
-  'files.btron': 'For BTRON: the files that go to the BTRON system together (the same base name, as mivo named them)',
+  'files.btron': 'For BTRON: the files of the face\'s folder, which go to the BTRON system together (one base name, as mivo-btron named them)',
   'files.pictures': 'Pictures: for you to look at, not for the BTRON system',
   'files.other': 'Other files',
   'files.note': 'The .zen and .han files hold no outlines, only the indices of glyphs in that one TrueType file, so the outline file must travel with them.',

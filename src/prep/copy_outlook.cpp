@@ -33,8 +33,8 @@ copy_outlook foresee_copies(std::FILE* stream, const std::string& font_path) {
             outlook.reason = plan_fault_text(fault, bad_tag, font_path, system_reason(errno));
             continue;
         }
-        outlook.copies.push_back(
-            default_copy_name(font_path, members.collection, i, plan.sfnt_version == sfnt_version_cff));
+        // mivo-prep's copy of a CFF font has TrueType outlines.
+        outlook.copies.push_back(default_copy_name(font_path, members.collection, i, false));
     }
     if (!outlook.copies.empty()) outlook.reason.clear();
     return outlook;

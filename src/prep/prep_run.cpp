@@ -12,6 +12,7 @@
 #include "prep/copy_name.h"
 #include "prep/copy_writer.h"
 #include "prep/fault_text.h"
+#include "prep/outline_conversion.h"
 #include "prep/prep_args.h"
 
 namespace mivo {
@@ -46,10 +47,28 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
                                                    "took font " + std::to_string(index) + " of " +
                                                        std::to_string(members.offsets.size())});
     }
+    const bool cff_kept = has_cff_outlines(plan) && args.keep_outlines;
+    if (has_cff_outlines(plan) && !args.keep_outlines) {
+        outline_report report;
+        errno = 0;
+        const outline_fault outlines =
+            convert_outlines(stream, members.file_size, index, tolerance_of(args), plan, report);
+        if (outlines == outline_fault::read_failed) {
+            print_file_error(font_path, "file read error", errno);
+            return false;
+        }
+        if (outlines != outline_fault::none) {
+            print_fault(outline_fault_text(outlines, report));
+            return false;
+        }
+        for (std::string& text : outline_change_texts(report, tolerance_of(args))) {
+            plan.changes.push_back({change_kind::outlines_turned, std::move(text)});
+        }
+    }
     for (const change& c : plan.changes) std::printf("* %s\n", c.text.c_str());
 
-    const bool cff = plan.sfnt_version == sfnt_version_cff;
-    const std::string target = args.output ? *args.output : default_copy_name(font_path, members.collection, index, cff);
+    const std::string target =
+        args.output ? *args.output : default_copy_name(font_path, members.collection, index, cff_kept);
     if (is_same_file(target, identity)) {
         std::printf("# \"%s\": would replace the font being read\n", target.c_str());
         return false;

@@ -24,8 +24,9 @@ unit_point rounded(vec v) {
 
 using cubic = std::array<vec, 4>;
 
-// Whether the cubic d (a difference of two curves over one parameter)
-// stays within sqrt(limit2) of the origin everywhere: its control points
+// Whether the cubic d (a difference of two curves over one parameter),
+// whose ends lie within sqrt(limit2) of the origin, stays so near
+// everywhere: its control points
 // bound it, and halving tightens the bound. The distance between two
 // curves at the same parameter is at least their distance, so this never
 // passes a pair that lies farther apart.
@@ -93,7 +94,8 @@ bool spline_fits(std::span<const cubic> pieces, std::span<const vec> q, const cu
     vec start = whole[0];
     for (std::size_t i = 0; i < n; ++i) {
         const vec end = i + 1 == n ? whole[3] : (q[i] + q[i + 1]) * 0.5;
-        if (!stays_near_zero(difference(start, q[i], end, pieces[i]), limit2)) return false;
+        const cubic d = difference(start, q[i], end, pieces[i]);
+        if (norm2(d[0]) > limit2 || norm2(d[3]) > limit2 || !stays_near_zero(d, limit2)) return false;
         start = end;
     }
     return true;
@@ -107,7 +109,7 @@ int cubic_to_quadratic(unit_point p0, unit_point p1, unit_point p2, unit_point p
     const double limit2 = tolerance * tolerance, rounded_limit2 = (tolerance + 0.5) * (tolerance + 0.5);
     // A straight line, when the cubic is one: its ends are whole already.
     const vec line_middle = (whole[0] + whole[3]) * 0.5;
-    if (stays_near_zero(difference(whole[0], line_middle, whole[3], whole), limit2)) return 0;
+    if (stays_near_zero(difference(whole[0], line_middle, whole[3], whole), limit2)) return 0;  // its ends agree
 
     const polynomial f = polynomial_of(whole);
     std::array<cubic, max_quadratic_pieces> pieces;

@@ -124,7 +124,7 @@ outline_fault convert_outlines(std::FILE* font, std::uint64_t file_size, std::si
         put_table(plan, tag_hhea, std::move(hhea));
     }
     if (vertical) {
-        const std::vector<std::int32_t> origins = vertical_origins(vorg, vmtx, vhea, curve_tops);
+        const std::vector<std::int32_t> origins = vertical_origins(count, vorg, vmtx, vhea, curve_tops);
         set_top_bearings(vmtx, vhea, build.boxes, origins);
         put_table(plan, tag_vmtx, std::move(vmtx));
         put_table(plan, tag_vhea, std::move(vhea));

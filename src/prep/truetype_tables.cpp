@@ -44,7 +44,7 @@ byte_buffer truetype_maxp(bytes maxp, const glyf_build& glyphs) {
     put_be16(out, 0);  // maxCompositePoints
     put_be16(out, 0);  // maxCompositeContours
     put_be16(out, 2);  // maxZones: the glyph zone and the twilight zone
-    for (int field = 0; field < 9; ++field) put_be16(out, 0);  // no instructions, no composites
+    for (int field = 0; field < 8; ++field) put_be16(out, 0);  // no instructions, no composites
     return out;
 }
 
@@ -96,8 +96,9 @@ void set_side_bearings(byte_buffer& hmtx, byte_buffer& hhea, std::span<const gly
     set16(hhea, max_extent_at, clamp16(max_extent));
 }
 
-std::vector<std::int32_t> vertical_origins(bytes vorg, bytes vmtx, bytes vhea, std::span<const std::int32_t> cff_y_max) {
-    std::vector<std::int32_t> origins(cff_y_max.size());
+std::vector<std::int32_t> vertical_origins(std::size_t count, bytes vorg, bytes vmtx, bytes vhea,
+                                           std::span<const std::int32_t> cff_y_max) {
+    std::vector<std::int32_t> origins(count);
     if (vorg.size() >= 8) {
         const std::int32_t fallback = signed16(vorg, 4);
         std::fill(origins.begin(), origins.end(), fallback);
@@ -109,7 +110,7 @@ std::vector<std::int32_t> vertical_origins(bytes vorg, bytes vmtx, bytes vhea, s
         return origins;
     }
     const metric_layout layout{get_be16(vhea, long_metrics_at)};
-    for (std::size_t g = 0; g < origins.size(); ++g) {
+    for (std::size_t g = 0; g < origins.size() && g < cff_y_max.size(); ++g) {
         origins[g] = cff_y_max[g] + signed16(vmtx, layout.bearing_at(g));
     }
     return origins;

@@ -28,10 +28,11 @@ byte_buffer truetype_post(bytes post);
 // minima and maxima follow. Fields past the table's end stay unwritten.
 void set_side_bearings(byte_buffer& hmtx, byte_buffer& hhea, std::span<const glyph_box> boxes);
 
-// The y of each glyph's vertical origin as a CFF font gives it: VORG's,
-// or else the top of its CFF outline (`cff_y_max`) plus its top side
-// bearing.
-std::vector<std::int32_t> vertical_origins(bytes vorg, bytes vmtx, bytes vhea, std::span<const std::int32_t> cff_y_max);
+// The y of each of `count` glyphs' vertical origin as a CFF font gives
+// it: VORG's, or else the top of its CFF outline (`cff_y_max`) plus its
+// top side bearing.
+std::vector<std::int32_t> vertical_origins(std::size_t count, bytes vorg, bytes vmtx, bytes vhea,
+                                           std::span<const std::int32_t> cff_y_max);
 
 // Each glyph's top side bearing keeps its vertical origin over its new
 // outline, and vhea's minima and maxima follow.

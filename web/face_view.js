@@ -26,7 +26,9 @@ export function renderRow(row) {
     if (title) span.title = title;
     return span;
   };
-  const route = row.result && row.result.route ? say(row.result.route.route === 'copy' ? 'route.copy' : 'route.direct') : '';
+  const chosen = row.result && row.result.route;
+  const route = chosen
+    ? say(chosen.route !== 'copy' ? 'route.direct' : chosen.truetype ? 'route.copy-truetype' : 'route.copy') : '';
   const counts = row.counts.map((c) => say('counts.file', { file: c.file.replace(/^.*\./, '.'),
     glyphs: c.glyphs.toLocaleString(page.lang), characters: c.characters.toLocaleString(page.lang) })).join(', ');
   const trouble = document.createElement('span');

@@ -23,8 +23,9 @@ using piece_list = std::vector<curve_piece>;
 
 // The greatest distance of a point of one outline from the other, in
 // both directions; distances past `cap` count as `cap`. 0 for two
-// empty outlines, `cap` when only one is empty. The time taken grows
-// with the square of `cap`.
+// empty outlines, `cap` when only one is empty. Distances under a
+// quarter unit are not told apart: they count as 0.25. The time taken
+// grows with the square of `cap`.
 double outline_distance(const piece_list& a, const piece_list& b, double cap = 16);
 
 }  // namespace mivo::test

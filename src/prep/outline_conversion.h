@@ -32,7 +32,8 @@ struct outline_report {
 // The number of unreadable glyphs named.
 constexpr std::size_t unreadable_named = 5;
 
-// Whether the plan's font keeps its outlines in a CFF or CFF2 table.
+// Whether the plan's font keeps its outlines in a CFF or CFF2 table (and
+// not in glyf).
 bool has_cff_outlines(const font_plan& plan);
 
 // Rewrites `plan`, the copy of font `member` of the open file `font`, with

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "io/system_error.h"
 #include "prep/font_plan.h"
 #include "prep/outline_conversion.h"
 
@@ -26,8 +27,5 @@ std::string outline_fault_text(outline_fault fault, const outline_report& report
 std::vector<std::string> outline_change_texts(const outline_report& report, double tolerance);
 // The tolerance as the options and lines write it: "1", "0.5".
 std::string units_text(double units);
-
-// `# "NAME": WHAT`, with ": REASON" when the system told one.
-std::string file_error_text(const std::string& name, const char* what, const std::string& reason);
 
 }  // namespace mivo

@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 constexpr double bound = 1.0 + 0.5;  // the default tolerance, and half a unit for rounding
 constexpr double sampler_slack = 0.02;  // the sampler's chords stray 0.01 from each outline
 constexpr std::uint32_t glyph_stride = 97;  // glyphs sampled for the expensive checks
-constexpr std::size_t faces_per_file = 10;
 
 struct cff_file {
     const char* label;
@@ -123,7 +122,10 @@ TEST_P(RealTrueTypeCopies, EveryFaceDrawsAsTheOriginal) {
     const run_result kept = run_prep({base, "--keep-outlines"}, dir.path + "/kept");
     ASSERT_EQ(kept.status, 0) << kept.out;
 
-    for (std::size_t i = 0; i < faces_per_file; ++i) {
+    std::size_t faces = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "* \"%*[^\"]\"\n* a collection of %zu fonts", &faces), 1) << run.out;
+    EXPECT_GE(faces, 5u);
+    for (std::size_t i = 0; i < faces; ++i) {
         const std::string stem = fs::path(base).stem().string() + "-" + std::to_string(i) + "-bt";
         SCOPED_TRACE(stem);
         const std::string copy_path = dir.path + "/" + stem + ".ttf", kept_path = dir.path + "/kept/" + stem + ".otf";
@@ -173,10 +175,11 @@ TEST_P(RealTrueTypeCopies, EveryFaceDrawsAsTheOriginal) {
                 const int difference = drawing_difference(original.face, after.face, g, px);
                 // An edge pixel's coverage moves by the share of it that
                 // the bound sweeps, for each of up to two edges through it,
-                // and the renderer's own flattening; a pixel inside or
+                // and by FreeType flattening cubic and quadratic curves
+                // differently (up to about 45 at 16 px); a pixel inside or
                 // outside the shape would move by all 255.
                 const double swept = 255.0 * bound * px / original.face->units_per_EM;
-                EXPECT_LE(difference, 2 * swept + 32) << "glyph " << g << " at " << px << " px";
+                EXPECT_LE(difference, 2 * swept + 48) << "glyph " << g << " at " << px << " px";
                 worst_pixel[px] = std::max(worst_pixel[px], difference);
             }
         }

@@ -16,14 +16,36 @@ namespace {
 // Font units, as the outline is stored; hints do not carry over.
 constexpr FT_Int32 load_flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 
+// Big enough that a face's glyphs take few system calls, small beside
+// the font.
+constexpr std::size_t window_size = 256 * 1024;
+
 // FreeType's reads of the font: a count of 0 asks whether the offset can
 // be sought to (0 when it can); otherwise the bytes read, 0 on a failure.
 unsigned long read_font(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
     if (count == 0) return offset <= stream->size ? 0 : 1;
     if (offset >= stream->size) return 0;
     count = std::min(count, stream->size - offset);
-    auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
-    return read_stream_at(file, offset, {buffer, count}) ? count : 0;
+    auto* w = static_cast<read_windows*>(stream->descriptor.pointer);
+    if (count > window_size / 2) return read_stream_at(w->font, offset, {buffer, count}) ? count : 0;
+    read_window* hit = nullptr;
+    for (read_window& window : w->windows) {
+        if (offset >= window.start && offset + count <= window.start + window.bytes.size()) hit = &window;
+    }
+    if (!hit) {
+        hit = &*std::min_element(std::begin(w->windows), std::end(w->windows),
+                                 [](const read_window& a, const read_window& b) { return a.used < b.used; });
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(window_size, stream->size - offset));
+        hit->bytes.resize(size);
+        if (!read_stream_at(w->font, offset, hit->bytes)) {
+            hit->bytes.clear();
+            return 0;
+        }
+        hit->start = offset;
+    }
+    hit->used = ++w->reads;
+    std::copy_n(hit->bytes.data() + (offset - hit->start), count, buffer);
+    return count;
 }
 
 }  // namespace
@@ -42,7 +64,8 @@ bool open_outline_reader(std::FILE* font, std::uint64_t file_size, std::size_t m
     }
     out.stream = new FT_StreamRec{};
     out.stream->size = static_cast<unsigned long>(file_size);
-    out.stream->descriptor.pointer = font;
+    out.window.font = font;
+    out.stream->descriptor.pointer = &out.window;
     out.stream->read = read_font;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "prep/glyf_builder.h"
 
@@ -14,10 +15,25 @@ struct FT_StreamRec_;
 
 namespace mivo {
 
+// Windows of the font that FreeType's small reads are served from: it
+// reads a glyph's offset from one part of the CFF table and its
+// charstring from another, each in glyph order, so most reads hit one.
+struct read_window {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t start = 0;
+    std::uint64_t used = 0;  // when last read from, for the one to refill
+};
+struct read_windows {
+    std::FILE* font = nullptr;
+    read_window windows[4];
+    std::uint64_t reads = 0;
+};
+
 struct outline_reader {
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
     FT_StreamRec_* stream = nullptr;
+    read_windows window;
     std::uint32_t glyph_count = 0;
 
     outline_reader() = default;

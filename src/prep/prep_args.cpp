@@ -8,16 +8,18 @@
 namespace mivo {
 
 const char prep_usage[] =
-    "usage: mivo-prep FONT... [-i N] [--windows-forms] [--tolerance UNITS | --keep-outlines]\n"
-    "       mivo-prep FONT [-i N] -o OUT [--windows-forms] [--tolerance UNITS | --keep-outlines]\n"
+    "usage: mivo-prep FONT... [-i N] [--windows-forms] [--tolerance UNITS]\n"
+    "       mivo-prep FONT [-i N] -o OUT [--windows-forms] [--tolerance UNITS]\n"
+    "       mivo-prep FONT... [-i N] [-o OUT] --keep-outlines [--windows-forms]\n"
     "       mivo-prep FONT... -l\n"
     "       mivo-prep --help | --version\n";
 
 const char prep_help[] =
     "mivo-prep - writes a copy of a font that mivo converts, with the same glyphs\n"
     "\n"
-    "usage: mivo-prep FONT... [-i N] [--windows-forms] [--tolerance UNITS | --keep-outlines]\n"
-    "       mivo-prep FONT [-i N] -o OUT [--windows-forms] [--tolerance UNITS | --keep-outlines]\n"
+    "usage: mivo-prep FONT... [-i N] [--windows-forms] [--tolerance UNITS]\n"
+    "       mivo-prep FONT [-i N] -o OUT [--windows-forms] [--tolerance UNITS]\n"
+    "       mivo-prep FONT... [-i N] [-o OUT] --keep-outlines [--windows-forms]\n"
     "       mivo-prep FONT... -l\n"
     "       mivo-prep --help | --version\n"
     "\n"

@@ -65,13 +65,16 @@ cubic piece(const cubic& whole, const polynomial& f, int i, int n) {
 }
 
 // Where the tangents at the two ends of a piece meet, or false when they
-// are parallel.
+// are parallel or nearly so.
 bool tangents_meet(const cubic& c, vec& at) {
     const vec u = c[1] - c[0], v = c[2] - c[3];
     const double cross = u.x * v.y - u.y * v.x;
     if (cross == 0) return false;
     const vec w = c[3] - c[0];
     const double s = (w.x * v.y - w.y * v.x) / cross;
+    // Nearly parallel tangents meet too far off to stand for the curve
+    // (and to be rounded to whole units).
+    if (!(s > -1e6 && s < 1e6)) return false;
     at = c[0] + u * s;
     return true;
 }

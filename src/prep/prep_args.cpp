@@ -12,6 +12,7 @@ const char prep_usage[] =
     "       mivo-prep FONT [-i N] -o OUT [--windows-forms] [--tolerance UNITS]\n"
     "       mivo-prep FONT... [-i N] [-o OUT] --keep-outlines [--windows-forms]\n"
     "       mivo-prep FONT... -l\n"
+    "       mivo-prep [OPTION]... -- FONT...\n"
     "       mivo-prep --help | --version\n";
 
 const char prep_help[] =
@@ -21,6 +22,7 @@ const char prep_help[] =
     "       mivo-prep FONT [-i N] -o OUT [--windows-forms] [--tolerance UNITS]\n"
     "       mivo-prep FONT... [-i N] [-o OUT] --keep-outlines [--windows-forms]\n"
     "       mivo-prep FONT... -l\n"
+    "       mivo-prep [OPTION]... -- FONT...\n"
     "       mivo-prep --help | --version\n"
     "\n"
     "  FONT     a TrueType or OpenType font, or a collection (.ttc); each\n"
@@ -37,6 +39,8 @@ const char prep_help[] =
     "           from its curves, in font units (0.5 to 100; by default 1)\n"
     "  --keep-outlines\n"
     "           keep a CFF font's outlines as they are (its copy ends in .otf)\n"
+    "  --       end the options: each argument after it is a FONT, even\n"
+    "           one that begins with '-'\n"
     "\n"
     "The copy goes beside FONT: ipag.ttf gives ipag-bt.ttf, font 2 of\n"
     "uming.ttc gives uming-2-bt.ttf. The copy of a CFF font has TrueType\n"
@@ -94,10 +98,16 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args, std::st
         args.what = prep_args::action::version;
         return true;
     }
+    bool options_done = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool has_value = i + 1 < argc;
-        if (std::strcmp(arg, "-i") == 0) {
+        if (options_done) {
+            if (*arg == '\0') return false;
+            args.fonts.emplace_back(arg);
+        } else if (std::strcmp(arg, "--") == 0) {
+            options_done = true;
+        } else if (std::strcmp(arg, "-i") == 0) {
             std::size_t index = 0;
             if (args.member || !has_value || !parse_index(argv[++i], index)) return false;
             args.member = index;

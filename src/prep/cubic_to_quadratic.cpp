@@ -110,9 +110,10 @@ int cubic_to_quadratic(unit_point p0, unit_point p1, unit_point p2, unit_point p
                        std::vector<unit_point>& off_curve) {
     const cubic whole{as_vec(p0), as_vec(p1), as_vec(p2), as_vec(p3)};
     const double limit2 = tolerance * tolerance, rounded_limit2 = (tolerance + 0.5) * (tolerance + 0.5);
-    // A straight line, when the cubic is one: its ends are whole already.
+    // A straight line, when the cubic is one (its ends are the cubic's, and
+    // whole already).
     const vec line_middle = (whole[0] + whole[3]) * 0.5;
-    if (stays_near_zero(difference(whole[0], line_middle, whole[3], whole), limit2)) return 0;  // its ends agree
+    if (stays_near_zero(difference(whole[0], line_middle, whole[3], whole), limit2)) return 0;
 
     const polynomial f = polynomial_of(whole);
     std::array<cubic, max_quadratic_pieces> pieces;

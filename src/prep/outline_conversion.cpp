@@ -55,14 +55,6 @@ void put_table(font_plan& plan, std::uint32_t tag, byte_buffer bytes) {
 
 }  // namespace
 
-bool has_cff_outlines(const font_plan& plan) {
-    // A font with glyf as well is drawn from glyf, which the copy keeps.
-    const auto has = [&plan](std::uint32_t tag) {
-        return std::any_of(plan.tables.begin(), plan.tables.end(), [tag](const table_source& t) { return t.tag == tag; });
-    };
-    return (has(tag_cff) || has(tag_cff2)) && !has(tag_glyf);
-}
-
 outline_fault convert_outlines(std::FILE* font, std::uint64_t file_size, std::size_t member, double tolerance,
                                font_plan& plan, outline_report& report) {
     report = {};

@@ -32,10 +32,6 @@ struct outline_report {
 // The number of unreadable glyphs named.
 constexpr std::size_t unreadable_named = 5;
 
-// Whether the plan's font keeps its outlines in a CFF or CFF2 table (and
-// not in glyf).
-bool has_cff_outlines(const font_plan& plan);
-
 // Rewrites `plan`, the copy of font `member` of the open file `font`, with
 // TrueType outlines within `tolerance` font units of the CFF curves.
 outline_fault convert_outlines(std::FILE* font, std::uint64_t file_size, std::size_t member, double tolerance,

@@ -173,6 +173,33 @@ TEST(RouteFolders, TwoFacesNeverShareAFolderAndNothingOfTheUsersIsReplaced) {
               (std::vector<std::string>{"Same-Regular (3).ttf", "Same-Regular (3).zen"}));
 }
 
+// A folder named as a face's, holding a font of the run under the route's
+// own names, is the user's: the font stays, read before or after.
+TEST(RouteFolders, AFolderHoldingAFontOfTheRunIsKept) {
+    const byte_vector font = full_font(refused_cmap(), family_and_style("Same", "Regular"));
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> entries;  // of the folder the run is in
+    } cases[] = {
+        {"the font itself", {"Same-Regular/Same-Regular.ttf", "-o", "."}, {"Same-Regular", "Same-Regular (2)", "x.ttf"}},
+        {"a font read after the folder's face", {"x.ttf", "Same-Regular/Same-Regular.ttf", "-o", "."},
+         {"Same-Regular", "Same-Regular (2)", "Same-Regular (3)", "x.ttf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const temp_dir dir;
+        fs::create_directories(dir.path + "/Same-Regular");
+        ASSERT_TRUE(write_file(dir.path + "/Same-Regular/Same-Regular.ttf", font));
+        ASSERT_TRUE(write_file(dir.path + "/x.ttf", font));
+        const run_result run = run_btron(c.args, dir.path);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(read_file(dir.path + "/Same-Regular/Same-Regular.ttf") == font);
+        EXPECT_EQ(entries_of(dir.path + "/Same-Regular"), std::vector<std::string>{"Same-Regular.ttf"});
+        EXPECT_EQ(entries_of(dir.path), c.entries);
+    }
+}
+
 TEST(RouteFolders, BadInputsGetTheirReasonAndLeaveNoStrayFile) {
     const temp_dir dir;
     const byte_vector good = full_font(refused_cmap(), family_and_style("Good", "Regular"));

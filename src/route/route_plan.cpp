@@ -137,7 +137,12 @@ std::vector<face_job> plan_faces(const std::vector<std::string>& fonts, const ro
                 const std::string base = job.name;
                 for (int n = 2;; ++n) {
                     const std::string path = path_in(job.destination, job.name);
+                    errno = 0;
                     const path_kind kind = kind_of_path(path);
+                    // A name that cannot be looked up (the destination is a
+                    // file, say) is taken as it is: no other would be free
+                    // either, and making the folder then says why.
+                    if (kind == path_kind::other && errno != 0) break;
                     const bool ours = kind == path_kind::missing ||
                                       (kind == path_kind::folder && is_route_folder(path, job.name) &&
                                        !holds_a_font(path, job.name, all_fonts));

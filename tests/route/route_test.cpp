@@ -233,6 +233,24 @@ TEST(RouteFolders, BadInputsGetTheirReasonAndLeaveNoStrayFile) {
     EXPECT_EQ(entries_of(dir.path + "/folder.ttf"), std::vector<std::string>{});
 }
 
+// -o naming what is not a folder: each face fails with the reason, and
+// the run ends (a name inside it cannot be looked up, so no other name
+// is free either).
+TEST(RouteFolders, AnOutputFolderThatIsNotOneFailsWithItsReason) {
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/f.ttf", full_font(refused_cmap(), family_and_style("F", "Regular"))));
+    ASSERT_TRUE(write_file(dir.path + "/file", {7}));
+    ASSERT_EQ(::mkfifo((dir.path + "/fifo").c_str(), 0600), 0);
+    for (const std::string folder : {"file", "fifo", "/dev/null"}) {
+        SCOPED_TRACE(folder);
+        const run_result run = run_program(MIVO_BTRON_EXE, {"f.ttf", "-o", folder}, dir.path, 0, 20);
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.out.find("Not a directory"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(entries_of(dir.path), (std::vector<std::string>{"f.ttf", "fifo", "file"}));
+    EXPECT_EQ(read_file(dir.path + "/file"), (byte_vector{7}));
+}
+
 TEST(RouteFolders, AHostileFileNameStaysOnItsLineAndOutOfTheFolderName) {
     const temp_dir dir;
     const std::string name = "-$(touch x)\n`y`.ttf";

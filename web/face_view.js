@@ -26,7 +26,9 @@ export function renderRow(row) {
     if (title) span.title = title;
     return span;
   };
-  const route = row.result && row.result.route ? say(row.result.route.route === 'copy' ? 'route.copy' : 'route.direct') : '';
+  const chosen = row.result && row.result.route;
+  const route = chosen
+    ? say(chosen.route !== 'copy' ? 'route.direct' : chosen.truetype ? 'route.copy-truetype' : 'route.copy') : '';
   // Each file's count is one phrase: the lines break only between them.
   const counts = document.createElement('span');
   counts.className = 'counts';

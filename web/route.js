@@ -60,7 +60,7 @@ export function parseFaces(listing) {
     if (/^\* a collection of \d+ fonts$/.test(line)) collection = true;
     const start = /^\* font (\d+)$/.exec(line);
     if (start) {
-      face = { index: Number(start[1]), family: '', style: '', converts: false };
+      face = { index: Number(start[1]), family: '', style: '', converts: false, cff: false };
       faces.push(face);
       continue;
     }
@@ -68,6 +68,7 @@ export function parseFaces(listing) {
     if (!face || !field) continue;
     if (field[1] === 'family') face.family = field[2];
     else if (field[1] === 'style') face.style = field[2];
+    else if (field[1] === 'outlines') face.cff = field[2] === 'CFF';
     else if (field[1] === 'mivo') face.converts = field[2] === 'converts it as it is';
   }
   return { collection, faces };
@@ -75,16 +76,19 @@ export function parseFaces(listing) {
 
 // The route for one face: 'direct' (mivo reads the font itself) or 'copy'
 // (mivo-prep's copy first), with the key of the reason the page gives for a
-// copy (messages.js) and its parameters.
+// copy (messages.js) and its parameters. A CFF face always takes the copy,
+// whose outlines are TrueType ones (`truetype`), as the system that the
+// BTRON files go to draws them.
 export function chooseRoute(fontName, fonts, face, options = []) {
   const chosen = fonts.faces.find((f) => f.index === face);
   if (!chosen) return { route: 'direct', reason: '' };
   const prepArgs = [fileArgument(fontName), ...(fonts.collection ? ['-i', String(face)] : []), ...options];
-  const copy = (reason, reasonParams = {}) => ({ route: 'copy', prepArgs, reason, reasonParams });
+  const copy = (reason, reasonParams = {}) => ({ route: 'copy', prepArgs, reason, reasonParams, truetype: chosen.cff });
   if (fonts.collection) {
     return copy(chosen.converts ? 'route.collection-converts' : 'route.collection-refused', { face });
   }
   if (!chosen.converts) return copy('route.refused');
+  if (chosen.cff) return copy('route.cff');
   if (options.length > 0) return copy('route.options', { options: options.join(' ') });
   return { route: 'direct', reason: '' };
 }

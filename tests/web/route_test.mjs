@@ -23,7 +23,7 @@ before(async () => {
 });
 
 describe('routes', () => {
-  const single = (converts) => ({ collection: false, faces: [{ index: 0, family: 'F', style: 'R', converts }] });
+  const single = (converts, cff = false) => ({ collection: false, faces: [{ index: 0, family: 'F', style: 'R', converts, cff }] });
   const collection = { collection: true, faces: [0, 1, 2].map((index) => ({ index, family: 'F', style: 'R', converts: index === 1 })) };
   const cases = [
     ['a font mivo converts', single(true), 0, [], 'direct', undefined, ''],
@@ -34,6 +34,9 @@ describe('routes', () => {
     ['a refused font with an option', single(false), 0, ['-x'], 'copy', ['f.ttf', '-x'], 'route.refused'],
     ['a member with options, after -i', collection, 1, ['-x', '-y'], 'copy', ['f.ttf', '-i', '1', '-x', '-y'],
      'route.collection-converts', { face: 1 }],
+    ['a CFF font mivo converts', single(true, true), 0, [], 'copy', ['f.ttf'], 'route.cff'],
+    ['a CFF font mivo refuses', single(false, true), 0, [], 'copy', ['f.ttf'], 'route.refused'],
+    ['a CFF font with an option', single(true, true), 0, ['-x'], 'copy', ['f.ttf', '-x'], 'route.cff'],
     ['no font at all', { collection: false, faces: [] }, 0, [], 'direct', undefined, ''],
   ];
   for (const [name, fonts, face, options, route, prepArgs, reason, reasonParams = {}] of cases) {
@@ -42,6 +45,7 @@ describe('routes', () => {
       assert.equal(chosen.route, route);
       assert.deepEqual(chosen.prepArgs, prepArgs);
       assert.equal(chosen.reason, reason);
+      if (route === 'copy') assert.equal(chosen.truetype, fonts.faces[0].cff);
       if (reason) {
         assert.deepEqual(chosen.reasonParams, reasonParams);
         for (const lang of languages) assert.doesNotMatch(text(lang, reason, reasonParams), /\{|undefined/);

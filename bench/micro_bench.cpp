@@ -9,6 +9,8 @@
 #include "btron/code_map.h"
 #include "code/byte_jis.h"
 #include "code/unicode.h"
+#include "prep/cubic_to_quadratic.h"
+#include "prep/glyf_builder.h"
 #include "btron/code_layout.h"
 #include "ttf/cmap.h"
 
@@ -94,5 +96,59 @@ BENCHMARK(format2_hostile_255)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// CFF outlines to TrueType ones, without FreeType: one glyph like a dense
+// CJK character (24 contours of 8 cubic segments, radii 20 to 250), and
+// its cubic segments alone.
+mivo::source_outline ringed_glyph() {
+    mivo::source_outline o;
+    constexpr double k = 0.5523;  // a quarter circle's cubic handles
+    for (int c = 0; c < 24; ++c) {
+        const double cx = 100 + 37 * c % 800, cy = 120 + 53 * c % 700, r = 20 + 10 * c;
+        const double dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        for (int q = 0; q < 8; ++q) {
+            const double* a = dirs[q / 2 % 4];
+            const double* b = dirs[(q / 2 + 1) % 4];
+            const double rr = q % 2 ? r * 0.9 : r;
+            auto add = [&](double x, double y, mivo::point_kind kind) {
+                o.points.push_back({static_cast<std::int64_t>(x), static_cast<std::int64_t>(y), kind});
+            };
+            add(cx + a[0] * rr, cy + a[1] * rr, mivo::point_kind::on);
+            add(cx + a[0] * rr + b[0] * k * rr, cy + a[1] * rr + b[1] * k * rr, mivo::point_kind::cubic);
+            add(cx + b[0] * rr + a[0] * k * rr, cy + b[1] * rr + a[1] * k * rr, mivo::point_kind::cubic);
+        }
+        o.contour_ends.push_back(o.points.size() - 1);
+    }
+    return o;
+}
+
+void glyph_to_truetype(benchmark::State& state) {
+    const mivo::source_outline glyph = ringed_glyph();
+    mivo::glyf_build build;
+    for (auto _ : state) {
+        build.glyf.clear();
+        build.offsets.clear();
+        build.boxes.clear();
+        benchmark::DoNotOptimize(mivo::add_glyph(build, glyph, 1.0));
+    }
+    state.counters["points"] = static_cast<double>(build.glyph_points.size());
+}
+BENCHMARK(glyph_to_truetype)->Name("add_glyph/24_ringed_contours")->Unit(benchmark::kMicrosecond);
+
+void cubics_to_quadratics(benchmark::State& state) {
+    const mivo::source_outline glyph = ringed_glyph();
+    std::vector<mivo::unit_point> off;
+    for (auto _ : state) {
+        off.clear();
+        for (std::size_t i = 0; i + 3 < glyph.points.size(); i += 3) {
+            const auto at = [&](std::size_t k) { return mivo::unit_point{glyph.points[k].x, glyph.points[k].y}; };
+            mivo::cubic_to_quadratic(at(i), at(i + 1), at(i + 2), at(i + 3), state.range(0) / 10.0, off);
+        }
+        benchmark::DoNotOptimize(off.data());
+    }
+    state.counters["off_curve"] = static_cast<double>(off.size());
+}
+BENCHMARK(cubics_to_quadratics)->Name("cubic_to_quadratic/tolerance_x10")->Arg(5)->Arg(10)->Arg(40)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

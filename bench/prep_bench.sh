@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# mivo-prep on the largest NotoSerifCJK collection member (fonts-noto-cjk):
+# mivo-prep on the largest NotoSerifCJK collection member (fonts-noto-cjk),
+# its CFF outlines kept (bench/outline_bench.sh times their conversion):
 # the copy timed against cp of a file of the copy's size with the flushes
 # of a safe replace (bench/copy_floor: the file before its rename, the
 # folder after, as mivo-prep does), the two runs
@@ -27,18 +28,18 @@ for f in "${fonts[@]}"; do
     [ -e "$f" ] || { echo "missing $f (fonts-noto-cjk)" >&2; exit 1; }
     count=$("$prep" "$f" -l | grep -c '^\* font ')
     for ((i = 0; i < count; i++)); do
-        "$prep" "$f" -i "$i" -o probe.otf >/dev/null
+        "$prep" "$f" -i "$i" -o probe.otf --keep-outlines >/dev/null
         size=$(stat -c %s probe.otf)
         if [ "$size" -gt "$best_size" ]; then best_size=$size; best_font=$f; best_member=$i; fi
     done
 done
 rm -f probe.otf
-"$prep" "$best_font" -i "$best_member" -o copy.otf >/dev/null
+"$prep" "$best_font" -i "$best_member" -o copy.otf --keep-outlines >/dev/null
 label="$(basename "$best_font") member $best_member"
 echo "== $label: copy of $best_size bytes, $runs alternating runs against cp with flushes" >&2
 
 field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<<"$2"; }
-timing=$("$runner" "$runs" -- "$prep" "$best_font" -i "$best_member" -o out.otf -- "$copy_floor" copy.otf cp-out.otf)
+timing=$("$runner" "$runs" -- "$prep" "$best_font" -i "$best_member" -o out.otf --keep-outlines -- "$copy_floor" copy.otf cp-out.otf)
 a=$(grep '^A ' <<<"$timing")
 b=$(grep '^B ' <<<"$timing")
 ratio=$(field ratio "$(grep '^ratio=' <<<"$timing")")
@@ -51,7 +52,7 @@ cmap = font["cmap"]
 cmap.tables = [t for t in cmap.tables if t.platformID != 0]
 font.save("recipe-out.otf")
 PY
-recipe=$("$runner" --warmup 0 "$ttx_runs" -- /usr/bin/python3 recipe.py -- "$prep" "$best_font" -i "$best_member" -o out.otf)
+recipe=$("$runner" --warmup 0 "$ttx_runs" -- /usr/bin/python3 recipe.py -- "$prep" "$best_font" -i "$best_member" -o out.otf --keep-outlines)
 r=$(grep '^A ' <<<"$recipe")
 
 ms() { awk "BEGIN {printf \"%.1f\", $1 / 1000}"; }
@@ -59,7 +60,7 @@ row() { printf '  %-40s %10s %9s %9s %12s\n' "$@"; }
 echo
 echo "mivo-prep on $label ($best_size bytes):"
 row "program" "median ms" "min ms" "max ms" "peak RSS KiB"
-row "mivo-prep -i $best_member ($runs runs)" "$(ms "$(field median_us "$a")")" "$(ms "$(field min_us "$a")")" \
+row "mivo-prep -i $best_member --keep-outlines ($runs)" "$(ms "$(field median_us "$a")")" "$(ms "$(field min_us "$a")")" \
     "$(ms "$(field max_us "$a")")" "$(field maxrss_kb "$a")"
 row "cp of the copy's size, flushed ($runs)" "$(ms "$(field median_us "$b")")" "$(ms "$(field min_us "$b")")" \
     "$(ms "$(field max_us "$b")")" "$(field maxrss_kb "$b")"

@@ -26,7 +26,9 @@ export function renderRow(row) {
     if (title) span.title = title;
     return span;
   };
-  const route = row.result && row.result.route ? say(row.result.route.copied ? 'route.copy' : 'route.direct') : '';
+  const chosen = row.result && row.result.route;
+  const route = chosen
+    ? say(!chosen.copied ? 'route.direct' : chosen.truetype ? 'route.copy-truetype' : 'route.copy') : '';
   // Each file's count is one phrase: the lines break only between them.
   const counts = document.createElement('span');
   counts.className = 'counts';
@@ -191,7 +193,10 @@ export function sheetCaption(row, file) {
 
 export function renderRoute(row) {
   const route = row && row.result && row.result.route;
-  $('#route').textContent = route && route.filled > 0 ? say('route.filled', { filled: route.filled }) : '';
+  const sentences = [];
+  if (route && route.truetype) sentences.push(say('route.sentence', { reason: say('route.cff') }));
+  if (route && route.filled > 0) sentences.push(say('route.filled', { filled: route.filled }));
+  $('#route').textContent = sentences.join(' ');
 }
 
 export function renderDetails({ sheets = true } = {}) {

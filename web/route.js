@@ -61,7 +61,7 @@ export function parseFaces(listing) {
     if (/^\* a collection of \d+ fonts$/.test(line)) collection = true;
     const start = /^\* font (\d+)$/.exec(line);
     if (start) {
-      face = { index: Number(start[1]), family: '', style: '' };
+      face = { index: Number(start[1]), family: '', style: '', cff: false };
       faces.push(face);
       continue;
     }
@@ -69,6 +69,7 @@ export function parseFaces(listing) {
     if (!face || !field) continue;
     if (field[1] === 'family') face.family = field[2];
     else if (field[1] === 'style') face.style = field[2];
+    else if (field[1] === 'outlines') face.cff = field[2] === 'CFF';
   }
   return { collection, faces };
 }
@@ -119,8 +120,9 @@ export function listFaces(run, font) {
 // stderr), the files offered (in the folder's order, each { name, path,
 // bytes }, `path` the folder's name and the file's for a file of the
 // folder; then the pictures), the BTRON files with their pictures and grids,
-// the face's line, the name of the font file of the folder, and 'done' or
-// 'failed'.
+// the face's line (parseFaceLine, and `truetype` for a copy that gave a CFF
+// face TrueType outlines), the name of the font file of the folder, and
+// 'done' or 'failed'.
 export function convertFace(run, font, fonts, face, mode, options = {}, progress = () => {}) {
   const { name, bytes } = font;
   const runs = [];
@@ -136,8 +138,11 @@ export function convertFace(run, font, fonts, face, mode, options = {}, progress
   const args = [fileArgument(name), ...(fonts.collection ? ['-i', String(face)] : []), ...modeArguments[mode],
                 ...(options.routeOptions || [])];
   const routed = step('mivo-btron', args, { [name]: bytes });
-  const route = englishLines(routed.stdout).split('\n').map(parseFaceLine).find(Boolean) || null;
-  if (routed.status !== 0 || !route) return finish('failed');
+  const line = englishLines(routed.stdout).split('\n').map(parseFaceLine).find(Boolean) || null;
+  if (routed.status !== 0 || !line) return finish('failed');
+  // mivo-prep's copy of a CFF face has TrueType outlines (its -l listing told the outlines).
+  const listed = fonts.faces.find((f) => f.index === face);
+  const route = { ...line, truetype: line.copied && Boolean(listed && listed.cff) };
 
   // The folder's files as it holds them, under their own names.
   const inFolder = Object.entries(routed.files).filter(([path]) => path.startsWith(`${route.folder}/`))

@@ -21,6 +21,9 @@
 #include "prep/prep_run.h"
 #include "ttf/collection.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 namespace mivo::fuzz {
 namespace {
 
@@ -189,6 +192,47 @@ std::string compare_cells(const cells_by_copy& plain, const cells_by_copy& fille
 
 namespace {
 
+// The copies whose outlines were turned from CFF into TrueType ones, as
+// the report names them: "* turned the CFF outlines ..." before the
+// "* wrote" line of the same font.
+std::vector<std::string> turned_copies(std::FILE* report) {
+    std::vector<std::string> copies;
+    std::rewind(report);
+    char line[4096];
+    bool turned = false;
+    while (std::fgets(line, sizeof line, report)) {
+        const std::string_view text(line);
+        if (text.starts_with("* turned the CFF outlines")) turned = true;
+        if (text.starts_with("* font ")) turned = false;
+        if (text.starts_with("* wrote \"") && turned) {
+            const std::size_t end = text.rfind('"');
+            copies.emplace_back(text.substr(9, end - 9));
+            turned = false;
+        }
+    }
+    return copies;
+}
+
+// FreeType loads every glyph of the copy, as a rasterizer would draw it.
+std::string check_glyphs_load(const std::string& path) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return "FreeType does not start";
+    FT_Face face = nullptr;
+    std::string fault;
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        fault = "FreeType does not open the copy";
+    } else {
+        for (FT_Long g = 0; g < face->num_glyphs && fault.empty(); ++g) {
+            if (FT_Load_Glyph(face, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) {
+                fault = "FreeType cannot load glyph " + std::to_string(g) + " of the copy";
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return fault;
+}
+
 // One run of mivo-prep on the font already written, with `option` (or
 // none), printing to `report`, and the checks of its copies, whose cells
 // it keeps.
@@ -196,9 +240,20 @@ std::string check_prep_run(const scratch& s, const char* option, int report, int
                            cells_by_copy& cells) {
     std::vector<const char*> argv{"mivo-prep", s.font.c_str()};
     if (*option) argv.push_back(option);
-    status = quietly(report, [&] { return prep_main(static_cast<int>(argv.size()), argv.data()); });
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> lines(std::tmpfile(), std::fclose);
+    if (!lines) return "cannot keep the report";
+    status = quietly(::fileno(lines.get()), [&] { return prep_main(static_cast<int>(argv.size()), argv.data()); });
     const std::string run = *option ? std::string(" (") + option + ")" : "";
     if (status != 0 && status != 1) return "status " + std::to_string(status) + run;
+    // Copy the lines to where the caller keeps them.
+    std::rewind(lines.get());
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, lines.get())) > 0;) {
+        if (::write(report, chunk, n) != static_cast<ssize_t>(n)) return "cannot keep the report";
+    }
+    for (const std::string& copy : turned_copies(lines.get())) {
+        if (std::string fault = check_glyphs_load(copy); !fault.empty()) return copy + run + ": " + fault;
+    }
 
     copies = 0;
     for (const std::string& name : entries(s.dir)) {

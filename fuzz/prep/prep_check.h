@@ -4,7 +4,8 @@
 // that mivo converts, in every mode, without a refusal; the same with
 // --windows-forms, which makes the same copies with the same status and
 // whose cells, in every mode, are those of the plain copy but for the
-// cells of the characters it reports filled.
+// cells of the characters it reports filled. A copy whose CFF outlines
+// became TrueType ones has every glyph loaded by FreeType.
 // Shared by the fuzzer and the suite's replay of its corpus.
 #pragma once
 

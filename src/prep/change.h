@@ -23,6 +23,7 @@ enum class change_kind {
     name_missing,     // no family name for the BTRON header
     names_sorted,
     table_dropped,
+    outlines_turned,  // CFF outlines made TrueType ones
 };
 
 struct change {

@@ -39,10 +39,10 @@ std::string from_mac_roman(bytes s) {
 
 }  // namespace
 
-std::string default_copy_name(const std::string& font_path, bool collection, std::size_t member, bool cff) {
+std::string default_copy_name(const std::string& font_path, bool collection, std::size_t member, bool cff_kept) {
     std::string name = path_stem(font_path);
     if (collection) name.append("-").append(std::to_string(member));
-    return name.append(cff ? "-bt.otf" : "-bt.ttf");
+    return name.append(cff_kept ? "-bt.otf" : "-bt.ttf");
 }
 
 std::string display_name(bytes name, std::uint16_t name_id) {

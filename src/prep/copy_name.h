@@ -10,10 +10,11 @@
 namespace mivo {
 
 // The copy beside the font: "ipag.ttf" gives "ipag-bt.ttf", member 2 of
-// "uming.ttc" gives "uming-2-bt.ttf"; a CFF font's copy ends in ".otf".
+// "uming.ttc" gives "uming-2-bt.ttf"; a copy that keeps CFF outlines ends
+// in ".otf".
 // Only a dot in the file name counts ("fonts.d/kiri" gives
 // "fonts.d/kiri-bt.ttf"), by the platform's rule for folders.
-std::string default_copy_name(const std::string& font_path, bool collection, std::size_t member, bool cff);
+std::string default_copy_name(const std::string& font_path, bool collection, std::size_t member, bool cff_kept);
 
 // Name `name_id` for display, in UTF-8: the English Windows record, else
 // any Windows Unicode record, else a Macintosh Roman one (ASCII only).

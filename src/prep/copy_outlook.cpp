@@ -14,7 +14,10 @@ namespace {
 std::optional<std::string> plan_copy(std::FILE* stream, const font_members& members, std::size_t index,
                                      const std::string& font_path, std::string& reason) {
     planned_face face;
-    if (!plan_face(stream, members, index, font_path, {}, face, reason)) return std::nullopt;
+    // As mivo-prep copies it: a CFF font's copy has TrueType outlines.
+    copy_options options;
+    options.truetype_outlines = true;
+    if (!plan_face(stream, members, index, font_path, options, face, reason)) return std::nullopt;
     return face.copy_name;
 }
 

@@ -32,7 +32,7 @@ bool plan_face(std::FILE* stream, const font_members& members, std::size_t index
                                                                   {std::to_string(index),
                                                                    std::to_string(members.offsets.size())})});
     }
-    face.cff = face.plan.sfnt_version == sfnt_version_cff;
+    face.cff = has_cff_outlines(face.plan) && !options.truetype_outlines;
     face.copy_name = default_copy_name(font_path, members.collection, index, face.cff);
     return true;
 }

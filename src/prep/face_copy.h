@@ -17,10 +17,13 @@ namespace mivo {
 struct planned_face {
     font_plan plan;         // its changes begin with "took font N of M" for a collection's font
     std::string copy_name;  // beside the font, as mivo-prep names it
-    bool cff = false;       // the copy keeps CFF outlines
+    bool cff = false;       // the copy keeps CFF outlines: options.truetype_outlines unset
 };
 
-// Reads font `index` of the open file `font_path` and plans its copy.
+// Reads font `index` of the open file `font_path` and plans its copy. With
+// options.truetype_outlines, a CFF font's copy is named for TrueType
+// outlines, which convert_outlines (prep/outline_conversion.h) then gives
+// its plan.
 // False when it gets none, with the reason in mivo-prep's words (no "# ").
 bool plan_face(std::FILE* stream, const font_members& members, std::size_t index, const std::string& font_path,
                const copy_options& options, planned_face& face, std::string& reason);

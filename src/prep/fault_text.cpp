@@ -1,5 +1,7 @@
 #include "prep/fault_text.h"
 
+#include <cstdio>
+
 #include "words/words.h"
 
 namespace mivo {
@@ -41,6 +43,47 @@ std::string plan_fault_text(plan_fault fault, std::uint32_t bad_tag, const std::
     case plan_fault::copy_too_big: return tr("the copy would pass the 4 GiB an sfnt can address");
     }
     return {};
+}
+
+std::string units_text(double units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", units);
+    return text;
+}
+
+std::string outline_fault_text(outline_fault fault, const outline_report& report) {
+    const std::string keep = "; --keep-outlines copies the font with its CFF outlines";
+    const std::string glyph = "glyph " + std::to_string(report.glyph);
+    switch (fault) {
+    case outline_fault::none: break;
+    case outline_fault::unreadable_font: return "FreeType cannot read the CFF outlines" + keep;
+    case outline_fault::out_of_range:
+        return glyph + " has coordinates outside TrueType's 16-bit range" + keep;
+    case outline_fault::too_many_points: return glyph + " has more points than a TrueType glyph can hold" + keep;
+    case outline_fault::glyf_too_big: return "the TrueType outlines would pass the 4 GiB an sfnt can address" + keep;
+    case outline_fault::read_failed: return "a table of the font could not be read";
+    }
+    return {};
+}
+
+std::vector<std::string> outline_change_texts(const outline_report& report, double tolerance) {
+    std::vector<std::string> lines;
+    const std::string units = units_text(tolerance);
+    lines.push_back("turned the CFF outlines of " + std::to_string(report.glyphs) +
+                    " glyphs into TrueType outlines, within " + units + (units == "1" ? " unit" : " units") +
+                    ", without hints");
+    if (report.unreadable > 0) {
+        std::string line = "left " + std::to_string(report.unreadable) +
+                           (report.unreadable == 1 ? " glyph" : " glyphs") + " empty: FreeType cannot load ";
+        line += report.unreadable == 1 ? "it (glyph " : "them (glyphs ";
+        for (std::size_t k = 0; k < report.first_unreadable.size(); ++k) {
+            if (k > 0) line += ", ";
+            line += std::to_string(report.first_unreadable[k]);
+        }
+        if (report.unreadable > report.first_unreadable.size()) line += ", ...";
+        lines.push_back(line + ")");
+    }
+    return lines;
 }
 
 }  // namespace mivo

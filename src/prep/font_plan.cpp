@@ -13,6 +13,15 @@ byte_buffer image_bytes(const table_image& image) { return {image.data.get(), im
 
 }  // namespace
 
+bool has_cff_outlines(const font_plan& plan) {
+    constexpr std::uint32_t tag_cff = 0x43464620, tag_cff2 = 0x43464632, tag_glyf = 0x676C7966;
+    // A font with glyf as well is drawn from glyf, which the copy keeps.
+    const auto has = [&plan](std::uint32_t tag) {
+        return std::any_of(plan.tables.begin(), plan.tables.end(), [tag](const table_source& t) { return t.tag == tag; });
+    };
+    return (has(tag_cff) || has(tag_cff2)) && !has(tag_glyf);
+}
+
 std::string tag_text(std::uint32_t tag) {
     std::string text;
     for (int shift = 24; shift >= 0; shift -= 8) {

@@ -44,11 +44,18 @@ constexpr std::size_t check_sum_adjustment_at = 8;
 // What a copy may change beyond what every copy does.
 struct copy_options {
     bool windows_forms = false;  // fill characters mapped only under their Windows form
+    // A CFF font's copy gets TrueType outlines (convert_outlines, after the
+    // plan) and a name in .ttf; without, it keeps the CFF ones, in .otf.
+    bool truetype_outlines = false;
 };
 
 // Plans the copy of `font`, a font of a file of `file_size` bytes.
 plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t file_size, font_plan& plan,
                      std::uint32_t& bad_tag, const copy_options& options = {});
+
+// Whether the plan's font keeps its outlines in a CFF or CFF2 table (and
+// not in glyf).
+bool has_cff_outlines(const font_plan& plan);
 
 // 'cmap' for a tag; characters outside printable ASCII as '?'.
 std::string tag_text(std::uint32_t tag);

@@ -14,7 +14,16 @@ struct prep_args {
     std::optional<std::size_t> member;  // -i N
     std::optional<std::string> output;  // -o OUT
     bool windows_forms = false;         // --windows-forms
+    bool keep_outlines = false;         // --keep-outlines: a CFF font's copy keeps its CFF outlines
+    std::optional<double> tolerance;    // --tolerance UNITS
 };
+
+// How far, in font units, a quadratic outline may stray from the cubic
+// one it stands for: by default, and the range --tolerance takes.
+constexpr double default_tolerance = 1.0;
+constexpr double least_tolerance = 0.5, greatest_tolerance = 100.0;
+
+inline double tolerance_of(const prep_args& args) { return args.tolerance.value_or(default_tolerance); }
 
 // False for a wrong command line, with what is wrong in `problem` when
 // there is more to say than the usage text.

@@ -12,6 +12,7 @@
 #include "mivo_version.h"
 #include "prep/face_copy.h"
 #include "prep/fault_text.h"
+#include "prep/outline_conversion.h"
 #include "prep/prep_args.h"
 #include "words/words.h"
 
@@ -32,9 +33,26 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
     if (members.collection) std::printf(tr("* font %zu\n"), index);
     planned_face face;
     std::string reason;
-    if (!plan_face(stream, members, index, font_path, {args.windows_forms}, face, reason)) {
+    if (!plan_face(stream, members, index, font_path, {args.windows_forms, !args.keep_outlines}, face, reason)) {
         print_fault(reason);
         return false;
+    }
+    if (!face.cff && has_cff_outlines(face.plan)) {
+        outline_report report;
+        errno = 0;
+        const outline_fault outlines =
+            convert_outlines(stream, members.file_size, index, tolerance_of(args), face.plan, report);
+        if (outlines == outline_fault::read_failed) {
+            print_file_error(font_path, "file read error", errno);
+            return false;
+        }
+        if (outlines != outline_fault::none) {
+            print_fault(outline_fault_text(outlines, report));
+            return false;
+        }
+        for (std::string& text : outline_change_texts(report, tolerance_of(args))) {
+            face.plan.changes.push_back({change_kind::outlines_turned, std::move(text)});
+        }
     }
     for (const change& c : face.plan.changes) std::printf("* %s\n", c.text.c_str());
 

@@ -34,7 +34,8 @@ TEST(Collections, EveryMemberIsCopiedWithItsOwnName) {
         const temp_dir dir;
         const byte_vector font = three_members(version);
         ASSERT_TRUE(write_file(dir.path + "/set.ttc", font));
-        const run_result run = run_prep({"set.ttc"}, dir.path);
+        // The CFF member's outlines are no CFF that FreeType reads: kept as they are.
+        const run_result run = run_prep({"set.ttc", "--keep-outlines"}, dir.path);
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("* a collection of 3 fonts\n* font 0\n* took font 0 of 3\n"), std::string::npos);
         EXPECT_NE(run.out.find("* added the Macintosh family name \"One\"\n* dropped table DSIG"), std::string::npos);
@@ -65,9 +66,18 @@ TEST(Collections, OneMemberByIndexAndName) {
     expect_valid_copy(read_file(dir.path + "/one.ttf"));
     EXPECT_FALSE(fs::exists(dir.path + "/set-0-bt.ttf"));
 
-    const run_result defaulted = run_prep({"set.ttc", "-i", "2"}, dir.path);
-    EXPECT_EQ(defaulted.status, 0);
+    const run_result kept = run_prep({"set.ttc", "-i", "2", "--keep-outlines"}, dir.path);
+    EXPECT_EQ(kept.status, 0);
     EXPECT_TRUE(fs::exists(dir.path + "/set-2-bt.otf"));
+    // Without --keep-outlines its CFF must become TrueType outlines, which
+    // FreeType cannot read from these bytes: refused, nothing written.
+    const run_result refused = run_prep({"set.ttc", "-i", "2"}, dir.path);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("# FreeType cannot read the CFF outlines; --keep-outlines copies the font with its CFF "
+                               "outlines\n"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_FALSE(fs::exists(dir.path + "/set-2-bt.ttf"));
     const run_result listed = run_prep({"set.ttc", "-l"}, dir.path);
     EXPECT_EQ(listed.status, 0);
     EXPECT_NE(listed.out.find("* font 1\nfamily\t\t: One\nstyle\t\t: \noutlines\t: TrueType (glyf)\n"

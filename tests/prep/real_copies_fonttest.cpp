@@ -1,6 +1,8 @@
-// Real fonts and their copies, read by FreeType: the same glyph for every
-// character of JIS X 0208, JIS X 0201, GB2312 and KS C 5601 and for every
-// character the original maps; the tables kept; checksums; ots-sanitize;
+// Real fonts and their copies (a CFF font's keeping its outlines, whose
+// TrueType ones truetype_copies_fonttest.cpp checks), read by FreeType:
+// the same glyph for every character of JIS X 0208, JIS X 0201, GB2312
+// and KS C 5601 and for every character the original maps; the tables
+// kept; checksums; ots-sanitize;
 // mivo converting the copy in every mode with FreeType's cells; and the
 // family name in the header.
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ struct real_font {
     const char* path;
     std::size_t members;  // 0: a single font
     const char* extension = ".ttf";
+    std::vector<std::string> options = {};  // a CFF font's copy keeps its outlines here
 };
 
 void PrintTo(const real_font& f, std::ostream* out) { *out << f.label; }
@@ -55,7 +58,9 @@ TEST_P(RealCopies, SameGlyphsValidAndConvertible) {
     const temp_dir dir;
     const std::string base = fs::path(f.path).filename();
     fs::create_symlink(f.path, dir.path + "/" + base);
-    const run_result run = run_prep({base}, dir.path);
+    std::vector<std::string> args{base};
+    args.insert(args.end(), f.options.begin(), f.options.end());
+    const run_result run = run_prep(args, dir.path);
     ASSERT_EQ(run.status, 0) << run.out;
     const byte_vector original = read_file(f.path);
 
@@ -132,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                     real_font{"ipam", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", 0},
                     real_font{"uming", "/usr/share/fonts/truetype/arphic/uming.ttc", 4},
                     real_font{"Konatu", "/usr/share/fonts/truetype/konatu/Konatu.ttf", 0},
-                    real_font{"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10, ".otf"}),
+                    real_font{"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 10, ".otf",
+                              {"--keep-outlines"}}),
     [](const testing::TestParamInfo<real_font>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -30,6 +30,8 @@ void expect_same_as_by_hand(const std::string& font, const std::string& folder, 
     if (steps.copy) {
         std::vector<std::string> args{font};
         if (steps.windows_forms) args.push_back("--windows-forms");
+        // A route that keeps a CFF font's outlines is mivo-prep asked to.
+        if (extension == ".otf") args.push_back("--keep-outlines");
         if (steps.face >= 0) args.insert(args.end(), {"-i", std::to_string(steps.face)});
         args.insert(args.end(), {"-o", font_file});
         const run_result prep = run_program(MIVO_PREP_EXE, args);

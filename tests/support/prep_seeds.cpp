@@ -1,5 +1,6 @@
 #include "support/prep_seeds.h"
 
+#include "support/cff_font.h"
 #include "support/font_builder.h"
 
 namespace mivo::test {
@@ -54,6 +55,14 @@ std::vector<named_font> prep_seeds() {
         {"names-unsorted.ttf", font_with(cmap_table({{3, 1, 0}}, {f4()}), {windows_family("B"), {1, 0, 0, 1, "A"}})},
         {"windows-forms-gaps.ttf", font_with(cmap_table({{3, 1, 0}}, {glyph_zero_and_gaps_format4()}))},
         {"windows-forms-format12-gaps.ttf", font_with(cmap_table({{3, 10, 0}}, {cmap_format12(glyph_zero_and_gaps_groups())}))},
+        {"cff-outlines.otf",
+         cff_font({charstring{}.move(50, 0).line(400, 0).line(0, 700).line(-400, 0).end(),
+                   charstring{}.move(100, 350).curve(0, -193, 157, -157, 193, 0).curve(193, 0, 157, 157, 0, 193)
+                       .curve(0, 193, -157, 157, -193, 0).line(-100, -100).end(),
+                   charstring{}.end()})},
+        {"cff-unloadable-glyph.otf",
+         cff_font({charstring{}.move(50, 0).line(400, 0).line(0, 700).end(),
+                   charstring{}.move(10, 10).raw(byte_vector(60, 139)).line(5, 5).end()})},
         {"cff-dsig.otf", full_font(cmap_table({{0, 3, 0}}, {f4()}), {}, {{"DSIG", byte_vector(8)}, {"CFF ", byte_vector(20, 1)}},
                                    0, 0x4F54544F)},
     };

@@ -10,7 +10,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-import { baseName, cellAt, commandLine, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
+import { baseName, cellAt, commandLine, convertFace, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
          parseFaceLine, parseFaces, parseGrids, routeOptions } from '../../web/route.js';
 import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
 import { englishLine } from '../../web/program_lines.js';
@@ -32,6 +32,20 @@ describe('faces', () => {
     fonts.faces.forEach((face, i) => assert.equal(face.index, i));
     assert.ok(fonts.faces.every((face) => face.family !== '' && face.style !== ''));
     assert.equal(fonts.collection, uming.name.endsWith('.ttc'));
+    assert.ok(fonts.faces.every((face) => face.cff === false));
+  });
+
+  test('a CFF face: the listing tells its outlines, and its folder holds the copy with TrueType ones', () => {
+    const noto = fontAt('/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc');
+    if (!noto) return;
+    const fonts = parseFaces(mivo.run('mivo-prep', [noto.name, '-l'], { [noto.name]: noto.bytes }).stdout);
+    assert.ok(fonts.collection && fonts.faces.length > 1 && fonts.faces.every((face) => face.cff));
+    const result = convertFace(mivo.run, noto, fonts, 1, 'ksc');
+    assert.equal(result.state, 'done');
+    assert.equal(result.route.copied && result.route.truetype, true);
+    assert.deepEqual(sameFiles(nativeFace(noto, 1, 'ksc', true).files, offeredByPath(result)), []);
+    const copy = result.offered.find((f) => f.path && f.name === result.converted);
+    assert.match(mivo.run('mivo-prep', [copy.name, '-l'], { [copy.name]: copy.bytes }).stdout, /^outlines\t+: TrueType/m);
   });
 
   test('mivo-btron\'s line: the folder, the route, the fills and the count', () => {

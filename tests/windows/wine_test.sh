@@ -174,7 +174,6 @@ for entry in "${fonts[@]}"; do
     index=() copy=$name-bt.ttf
     if [ "${path##*.}" = ttc ]; then
         index=(-i 1) copy=$name-1-bt.ttf
-        [ "$name" = NotoSansCJK ] && copy=$name-1-bt.otf
     fi
     case_ "prep-$name" "link_$name" mivo-prep "$file"
     case_ "prep-i${index[1]:-0}-$name" "link_$name" mivo-prep "$file" -i "${index[1]:-0}"
@@ -253,7 +252,7 @@ pass "$compared of ${#cases[@]} runs gave the same files, lines and statuses on 
 for made in prep-dotted-folder/fonts.d/kiri-bt.ttf prep-parent/fonts.d/kiri-bt.ttf mivo-parent/fonts.d/kiri.zen \
             mivo-parent-no-dot/fonts.zen sheet-dotted-folder/fonts.d/kiri.zen.png sheet-parent/fonts.d/kiri.han.png \
             mivo-sample/sample.zen mivo-gb-gbsn00lp/gbsn00lp.zen mivo-ksc-dotum/dotum.zen prep-ipag/ipag-bt.ttf \
-            prep-i1-uming/uming-1-bt.ttf prep-i1-NotoSansCJK/NotoSansCJK-1-bt.otf sheet-sample/sample-bt.zen.png \
+            prep-i1-uming/uming-1-bt.ttf prep-i1-NotoSansCJK/NotoSansCJK-1-bt.ttf sheet-sample/sample-bt.zen.png \
             sheet-Konatu/Konatu-bt.han.png sheet-ipag/ipag-bt.zen.png sheet-NotoSansCJK/NotoSansCJK-1-bt.zen.png \
             sheet-dotum/dotum-bt.zen.png sheet-uming/uming-1-bt.zen.png sheet-japanese/フォント/明朝.zen.png mivo-japanese/フォント/明朝.zen \
             prep-japanese/フォント/明朝のコピー.ttf sheet-text/フォント/明朝.text.png \

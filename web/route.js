@@ -140,9 +140,7 @@ export function convertFace(run, font, fonts, face, mode, options = {}, progress
   const routed = step('mivo-btron', args, { [name]: bytes });
   const line = englishLines(routed.stdout).split('\n').map(parseFaceLine).find(Boolean) || null;
   if (routed.status !== 0 || !line) return finish('failed');
-  // mivo-prep's copy of a CFF face has TrueType outlines (its -l listing told the outlines).
-  const listed = fonts.faces.find((f) => f.index === face);
-  const route = { ...line, truetype: line.copied && Boolean(listed && listed.cff) };
+  const route = { ...line, truetype: false };
 
   // The folder's files as it holds them, under their own names.
   const inFolder = Object.entries(routed.files).filter(([path]) => path.startsWith(`${route.folder}/`))
@@ -153,6 +151,10 @@ export function convertFace(run, font, fonts, face, mode, options = {}, progress
   const converted = inFolder.find((file) => !isBtronFile(file.name));
   const btron = inFolder.filter((file) => isBtronFile(file.name));
   if (!converted || btron.length === 0) return finish('failed', { route });
+  // A copy of a CFF face (its -l listing told the outlines) that mivo-btron
+  // names .ttf has TrueType outlines; one named .otf kept the CFF ones.
+  const listed = fonts.faces.find((f) => f.index === face);
+  route.truetype = line.copied && Boolean(listed && listed.cff) && /\.ttf$/i.test(converted.name);
 
   const sheetFiles = {};
   for (const file of inFolder) sheetFiles[file.name] = file.bytes;

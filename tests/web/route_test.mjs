@@ -35,17 +35,18 @@ describe('faces', () => {
     assert.ok(fonts.faces.every((face) => face.cff === false));
   });
 
-  test('a CFF face: the listing tells its outlines, and its folder holds the copy with TrueType ones', () => {
+  test('a CFF face: the listing tells its outlines, and the row tells those of the copy in its folder', () => {
     const noto = fontAt('/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc');
     if (!noto) return;
     const fonts = parseFaces(mivo.run('mivo-prep', [noto.name, '-l'], { [noto.name]: noto.bytes }).stdout);
     assert.ok(fonts.collection && fonts.faces.length > 1 && fonts.faces.every((face) => face.cff));
     const result = convertFace(mivo.run, noto, fonts, 1, 'ksc');
     assert.equal(result.state, 'done');
-    assert.equal(result.route.copied && result.route.truetype, true);
+    assert.equal(result.route.copied, true);
     assert.deepEqual(sameFiles(nativeFace(noto, 1, 'ksc', true).files, offeredByPath(result)), []);
     const copy = result.offered.find((f) => f.path && f.name === result.converted);
-    assert.match(mivo.run('mivo-prep', [copy.name, '-l'], { [copy.name]: copy.bytes }).stdout, /^outlines\t+: TrueType/m);
+    const listing = mivo.run('mivo-prep', [copy.name, '-l'], { [copy.name]: copy.bytes }).stdout;
+    assert.equal(result.route.truetype, /^outlines\t+: TrueType/m.test(listing), listing);
   });
 
   test('mivo-btron\'s line: the folder, the route, the fills and the count', () => {

@@ -8,14 +8,16 @@
 # paths, devices as inputs, the console and when it waits for Enter, a
 # letter-case spelling of the font, targets another process holds open;
 # the programs' import tables, the platform layer's own tests, and the zip
-# of scripts/package --windows: its programs, its notices, and its
-# README.txt's examples, run as it shows them.
+# (the one given, scripts/release's, or else scripts/package --windows's):
+# its members, its programs, its page, its notices, and its README.txt's
+# examples, run as it shows them.
 # The wineserver stays up for the whole run and is shut down at the end.
 # Without mingw-w64 or Wine the test is skipped, unless CI is set.
-# Usage: tests/windows/wine_test.sh LINUX_BUILD_DIR
+# Usage: tests/windows/wine_test.sh LINUX_BUILD_DIR [ZIP]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-linux_build=$(cd "${1:?usage: $0 LINUX_BUILD_DIR}" && pwd)
+linux_build=$(cd "${1:?usage: $0 LINUX_BUILD_DIR [ZIP]}" && pwd)
+given_zip=${2:+$(realpath "$2")}
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -536,10 +538,14 @@ check_notices() {
     fi
 }
 
-echo "== scripts/package --windows" >&2
-zip=$("$root/scripts/package" --windows | tail -n 1)
+if [ -n "$given_zip" ]; then
+    zip=$given_zip
+else
+    echo "== scripts/package --windows" >&2
+    zip=$("$root/scripts/package" --windows | tail -n 1)
+fi
 if [ ! -f "$zip" ]; then
-    fail "scripts/package --windows built no zip"
+    fail "no zip: ${given_zip:-scripts/package --windows built none}"
 else
     unpacked=$scratch/zip
     mkdir -p "$unpacked"
@@ -547,10 +553,15 @@ else
     top=$unpacked/$(basename "$zip" .zip)
     missing=()
     for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt \
-                  mivo.html mivo-prep.html mivo-sheet.html; do
+                  mivo.html mivo-manual.html mivo-prep-manual.html mivo-sheet-manual.html; do
         [ -s "$top/$member" ] || missing+=("$member")
     done
     [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
+    # Explorer shows names without their folders, and Windows ignores case.
+    shared=$(cd "$unpacked" && find . -type f -printf '%f\n' | tr '[:upper:]' '[:lower:]' | sort | uniq -d)
+    [ -z "$shared" ] || fail "names that two members of the zip share: $shared"
+    [ "$(find "$unpacked" -mindepth 1 -maxdepth 1 -printf '%f\n')" = "$(basename "$zip" .zip)" ] ||
+        fail "the zip does not hold one folder, $(basename "$zip" .zip)"
     for text in README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
         [ -f "$top/$text" ] && grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
     done
@@ -562,7 +573,15 @@ else
     fi
     check_notices "$top/THIRD-PARTY-NOTICES.txt"
     check_readme_examples "$top/README.txt" "$top"
-    grep -q '^<!DOCTYPE html>' "$top/mivo.html" || fail "mivo.html is no HTML page"
+    for manual in mivo mivo-prep mivo-sheet; do
+        grep -q '^<!DOCTYPE html>' "$top/$manual-manual.html" && grep -qi "<title>$manual(1)" "$top/$manual-manual.html" ||
+            fail "$manual-manual.html is not $manual's manual page"
+    done
+    # The page as scripts/web built it; a release's dist/ holds the same.
+    page=$(dirname "$zip")/mivo.html
+    [ -f "$page" ] || page=$root/build/web/mivo.html
+    cmp -s "$top/mivo.html" "$page" || fail "the zip's mivo.html is not the page $page"
+    grep -q 'id="font"' "$top/mivo.html" || fail "the zip's mivo.html is not the page"
     for program in "${programs[@]}"; do
         dlls=$(x86_64-w64-mingw32-objdump -p "$top/$program.exe" | sed -n 's/^\s*DLL Name: //p')
         grep -qviE "$system_dlls" <<<"$dlls" && fail "the zip's $program.exe imports more than Windows has"

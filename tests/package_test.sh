@@ -20,7 +20,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 if [ $# -gt 0 ]; then
-    deb=$1
+    deb=$(realpath -m "$1")
     [ -f "$deb" ] || { echo "FAIL: no package $deb"; exit 1; }
     version=$(dpkg-deb -f "$deb" Version)
     pass "$(basename "$deb"), version $version, as scripts/package built it (lintian included)"

@@ -17,7 +17,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 linux_build=$(cd "${1:?usage: $0 LINUX_BUILD_DIR [ZIP]}" && pwd)
-given_zip=${2:+$(realpath "$2")}
+given_zip=${2:+$(realpath -m "$2")}
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the Windows zip's programs (scripts/package-windows built them with
-# mingw-w64) under Wine against the Linux programs of the same tree: every case runs once in a
-# folder of each build, and the folders must then hold the same bytes
-# (printed lines with CR LF on Windows, LF on Linux); some cases give the
-# Windows programs the same paths with backslashes. Then the cases only
-# Windows has: Unicode names through the UTF-16 command line, drive letter
+# mingw-w64) under Wine against the Linux programs of the same tree: every
+# case runs once in a folder of each build, and the folders must then hold
+# the same bytes (printed lines with CR LF on Windows, LF on Linux); some
+# cases give the Windows programs the same paths with backslashes. Then the
+# cases only Windows has: Unicode names through the UTF-16 command line, drive letter
 # paths, devices as inputs, the console and when it waits for Enter, a
 # letter-case spelling of the font, targets another process holds open;
 # the programs' import tables, the platform layer's own tests, and the zip

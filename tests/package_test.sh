@@ -170,8 +170,9 @@ fi
 uncompressed=$(find "$share/man" -type f ! -name '*.gz' -printf '%P ')
 [ -z "$uncompressed" ] || fail "uncompressed manual pages: $uncompressed"
 
-# The README and its Japanese version, which link to each other.
-for readme in README.md README.ja.md; do
+# The README and its Japanese version, which link to each other, and the
+# documents of doc/ that they link to.
+for readme in README.md README.ja.md $(cd "$root/doc" && echo *.md); do
     gzip -t "$share/doc/mivo/$readme.gz" 2>/dev/null || fail "no usr/share/doc/mivo/$readme.gz"
 done
 

@@ -150,12 +150,11 @@ TEST(Advice, FailedWritesGiveTheReason) {
     EXPECT_EQ(cut.err, "mivo: cannot write \"f.han\": File too large\nmivo: cannot write \"f.zen\": File too large\n");
     EXPECT_EQ(cut.status, 255);
 
-    if (geteuid() != 0) {
-        ::chmod(dir.path.c_str(), 0555);
-        const run_result denied = run_mivo({"f.ttf", "-gb"}, dir.path);
-        ::chmod(dir.path.c_str(), 0755);
-        EXPECT_EQ(denied.err, "mivo: cannot write \"f.zen\": Permission denied\n");
-    }
+    ::chmod((dir.path + "/f.ttf").c_str(), 0644);
+    ::chmod(dir.path.c_str(), 0555);
+    const run_result denied = run_mivo_unprivileged({"f.ttf", "-gb"}, dir.path);
+    ::chmod(dir.path.c_str(), 0755);
+    EXPECT_EQ(denied.err, "mivo: cannot write \"f.zen\": Permission denied\n");
 }
 
 // An input that is not a file is refused at once; the advice says so.

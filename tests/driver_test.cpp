@@ -293,12 +293,13 @@ TEST(Driver, WritesCutShortByAFileSizeLimit) {
     }
 }
 
+// Root writes into any folder: as root, mivo runs as nobody here.
 TEST(Driver, UnwritableFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     temp_dir dir;
     ASSERT_TRUE(write_file(in(dir, "font.ttf"), unicode_font()));
+    ::chmod(in(dir, "font.ttf").c_str(), 0644);
     ::chmod(dir.path.c_str(), 0555);
-    const run_result r = run_mivo({"font.ttf", "-ksc"}, dir.path);
+    const run_result r = run_mivo_unprivileged({"font.ttf", "-ksc"}, dir.path);
     ::chmod(dir.path.c_str(), 0755);
     EXPECT_EQ(r.out, "* \"font.ttf\"\n* KSC5601 mode\n* cmap format 4\n# \"font.zen\": file open error(write)\n");
     EXPECT_EQ(r.status, 255);

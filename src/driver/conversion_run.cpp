@@ -3,6 +3,7 @@
 #include "btron/code_map.h"
 #include "btron/font_header.h"
 #include "btron/font_writer.h"
+#include "io/output_clash.h"
 
 namespace mivo {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // Writes one output file; its fault, if any, goes to `faults`.
 void write_output(const std::string& file_name, const btronfontheader& header, const btroncmaptable& block,
                   std::uint32_t size, const file_identity& font, std::vector<run_fault>& faults) {
-    if (is_same_file(file_name, font)) {
+    if (find_output_clash(file_name, font) != output_clash::none) {
         faults.push_back(fault_of(run_fault_kind::would_replace, 0, file_name));
         return;
     }

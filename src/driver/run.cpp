@@ -11,6 +11,7 @@
 #include "driver/conversion_run.h"
 #include "info/listing_run.h"
 #include "io/input_file.h"
+#include "io/output_clash.h"
 #include "mivo_version.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"
@@ -69,7 +70,9 @@ void print_fault_line(const run_fault& fault) {
     case run_fault_kind::not_converted: std::printf("# failed to convert cmap table\n"); break;
     case run_fault_kind::not_created: std::printf("# \"%s\": file open error(write)\n", file); break;
     case run_fault_kind::not_written: std::printf("# \"%s\": file write error\n", file); break;
-    case run_fault_kind::would_replace: std::printf("# \"%s\": output would replace the font being read\n", file); break;
+    case run_fault_kind::would_replace:
+        std::printf("# %s\n", output_clash_text(fault.file, output_clash::font_being_read).c_str());
+        break;
     }
 }
 

@@ -11,6 +11,13 @@
 
 namespace mivo {
 
+// Why `target` may not be written, before anything is: 0 when it may (a
+// regular file, or no file yet), EISDIR for a folder,
+// not_regular_file_error for a FIFO, a socket or a device (replacing one
+// would destroy it), and on Windows EINVAL for a name that Windows would
+// change or that names a stream. A symbolic link is followed.
+int output_target_refusal(const std::string& target);
+
 // Creates a new, empty temporary file in `target`'s folder, with the
 // permissions the target has (or a new file would get), and gives its
 // path and open file. False when it cannot be created; a file whose
@@ -33,5 +40,10 @@ bool close_native(native_file file);
 bool replace_with(const std::string& temp_path, const std::string& target);
 
 void remove_native(const std::string& path);
+
+// POSIX: a run killed by SIGTERM, SIGINT or SIGHUP removes its temporary
+// files, then dies of the signal as it would have. The program's entry
+// calls it once; Windows has no such signals and no such call.
+void remove_temporaries_when_killed();
 
 }  // namespace mivo

@@ -14,6 +14,11 @@ bool open_output_file(const std::string& target, output_file& out) {
     native_file file = no_native_file;
     bool permissions_set = false;
     errno = 0;
+    if (const int refusal = output_target_refusal(target); refusal != 0) {
+        out.error = refusal;
+        return false;
+    }
+    errno = 0;
     if (!create_temporary_beside(target, temp_path, file, permissions_set)) {
         out.error = errno;
         return false;

@@ -37,8 +37,10 @@ struct output_file {
 };
 
 // Creates the temporary file for `target`, with the permission bits the
-// target has (or a new file would get). False when it cannot be created,
-// with the reason in `out.error`.
+// target has, less setuid, setgid and sticky (or those a new file would
+// get). False when it cannot be created, or when `target` names anything
+// but a regular file (a folder, a FIFO, a device), which is never
+// replaced; the reason is in `out.error`.
 bool open_output_file(const std::string& target, output_file& out);
 
 // Appends `size` bytes; a failure is remembered in `out.failed`.

@@ -28,4 +28,11 @@ std::string file_name_of(std::string_view path, path_style style = native_path_s
 // "fonts.d/kiri.ttf", "C:" of "C:kiri.ttf", empty when there is none.
 std::string folder_of(std::string_view path, path_style style = native_path_style);
 
+// `path` with its file name cut short, at a character boundary, so that
+// `suffix_units` more still fit a file name of `name_max` units: bytes by
+// the POSIX rule, UTF-16 code units by the Windows one. A temporary name
+// (the target's name and a suffix) then fits whenever the target's does.
+std::string room_for_suffix(std::string_view path, std::size_t suffix_units, std::size_t name_max,
+                            path_style style = native_path_style);
+
 }  // namespace mivo

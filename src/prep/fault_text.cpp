@@ -2,12 +2,6 @@
 
 namespace mivo {
 
-std::string file_error_text(const std::string& name, const char* what, const std::string& reason) {
-    std::string text = "\"" + name + "\": " + what;
-    if (!reason.empty()) text += ": " + reason;
-    return text;
-}
-
 std::string file_fault_text(font_file_fault fault, const std::string& font, const std::string& reason) {
     switch (fault) {
     case font_file_fault::none: break;

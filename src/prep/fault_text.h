@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "io/system_error.h"
 #include "prep/font_plan.h"
 
 namespace mivo {
@@ -17,8 +18,5 @@ std::string file_fault_text(font_file_fault fault, const std::string& font, cons
 std::string member_fault_text(member_fault fault, std::size_t index, std::size_t count);
 std::string plan_fault_text(plan_fault fault, std::uint32_t bad_tag, const std::string& font,
                             const std::string& reason);
-
-// `# "NAME": WHAT`, with ": REASON" when the system told one.
-std::string file_error_text(const std::string& name, const char* what, const std::string& reason);
 
 }  // namespace mivo

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/input_file.h"
+#include "io/output_clash.h"
 #include "io/output_file.h"
 #include "io/system_error.h"
 #include "mivo_version.h"
@@ -25,8 +26,9 @@ void print_file_error(const std::string& name, const char* what, int error) {
 }
 
 // Plans and writes the copy of one member; true when it was written.
+// No copy replaces a file that the run reads, or one it wrote before.
 bool copy_member(std::FILE* stream, const font_members& members, std::size_t index, const std::string& font_path,
-                 const prep_args& args, const file_identity& identity) {
+                 const prep_args& args, const file_identity& identity, run_files& run) {
     if (members.collection) std::printf("* font %zu\n", index);
     sfnt_font font;
     if (const member_fault fault = read_member(stream, members, index, font); fault != member_fault::none) {
@@ -50,8 +52,8 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
 
     const bool cff = plan.sfnt_version == sfnt_version_cff;
     const std::string target = args.output ? *args.output : default_copy_name(font_path, members.collection, index, cff);
-    if (is_same_file(target, identity)) {
-        std::printf("# \"%s\": would replace the font being read\n", target.c_str());
+    if (const output_clash clash = find_output_clash(target, identity, &run); clash != output_clash::none) {
+        print_fault(output_clash_text(target, clash));
         return false;
     }
     output_file out;
@@ -69,6 +71,7 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
         print_file_error(target, "file write error", out.error);
         return false;
     }
+    note_output(run, target);
     std::printf("* wrote \"%s\"\n", target.c_str());
     return true;
 }
@@ -82,7 +85,7 @@ int usage_error(const std::string& problem) {
 // One FONT of the command line, as if it were the only one: 0 when every
 // copy was written (or the listing printed), 1 when any failed, 2 for
 // -o on a whole collection.
-int prep_font(const std::string& font_path, const prep_args& args) {
+int prep_font(const std::string& font_path, const prep_args& args, run_files& run) {
     std::printf("* \"%s\"\n", font_path.c_str());
     errno = 0;
     const file_handle stream(open_input_stream(font_path));
@@ -108,10 +111,10 @@ int prep_font(const std::string& font_path, const prep_args& args) {
     }
 
     const file_identity identity = identity_of_stream(stream.get());
-    if (args.member) return copy_member(stream.get(), members, *args.member, font_path, args, identity) ? 0 : 1;
+    if (args.member) return copy_member(stream.get(), members, *args.member, font_path, args, identity, run) ? 0 : 1;
     bool all_written = true;
     for (std::size_t i = 0; i < count; ++i) {
-        all_written = copy_member(stream.get(), members, i, font_path, args, identity) && all_written;
+        all_written = copy_member(stream.get(), members, i, font_path, args, identity, run) && all_written;
     }
     return all_written ? 0 : 1;
 }
@@ -134,8 +137,10 @@ int prep_main(int argc, const char* const* argv) {
         std::printf("mivo-prep %s\n", MIVO_VERSION);
         return 0;
     }
+    run_files run;
+    for (const std::string& font : args.fonts) note_input(run, font);
     int status = 0;
-    for (const std::string& font : args.fonts) status = std::max(status, prep_font(font, args));
+    for (const std::string& font : args.fonts) status = std::max(status, prep_font(font, args, run));
     return status;
 }
 

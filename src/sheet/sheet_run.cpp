@@ -8,6 +8,7 @@
 #include "btron/font_writer.h"
 #include "code/unicode.h"
 #include "io/input_file.h"
+#include "io/output_clash.h"
 #include "io/path_name.h"
 #include "io/system_error.h"
 #include "io/utf16_text.h"
@@ -57,8 +58,14 @@ const char* suffix_of(const block_layout& l) { return l.width_kind == width_half
 // `# "NAME": WHAT`, with the system's reason for error `error` when it
 // told one.
 void add_file_error(sheet_report& report, const std::string& name, const char* what, int error) {
-    const std::string reason = system_reason(error);
-    add_line(report, "# \"%s\": %s%s%s", name.c_str(), what, reason.empty() ? "" : ": ", reason.c_str());
+    add_line(report, "# %s", file_error_text(name, what, system_reason(error)).c_str());
+}
+
+// False, with its line, when the picture would replace the font.
+bool may_write_picture(const std::string& png_path, const file_identity& font_id, sheet_report& report) {
+    const output_clash clash = find_output_clash(png_path, font_id);
+    if (clash != output_clash::none) add_line(report, "# %s", output_clash_text(png_path, clash).c_str());
+    return clash == output_clash::none;
 }
 
 void refuse(const std::string& path, btron_file_error error, int system_error, const btron_file& file,
@@ -190,10 +197,7 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     add_line(report, "* %s: %s, %d characters, %d with a glyph, %d without", btron_path.c_str(), layout.set_name,
              cells.characters, cells.with_glyph, cells.without_glyph);
     const std::string png_path = btron_path + ".png";
-    if (is_same_file(png_path, font_id)) {
-        add_line(report, "# \"%s\": output would replace the font being read", png_path.c_str());
-        return;
-    }
+    if (!may_write_picture(png_path, font_id, report)) return;
     if (!write_sheet(font, content, g, png_path, report)) return;
     add_line(report, "* %s: %d x %d cells of %d px from (%d, %d), %d x %d px", png_path.c_str(), g.columns, g.lines,
              g.pitch, g.origin_x, g.origin_y, g.width, g.height);
@@ -247,10 +251,7 @@ void draw_text_file(glyph_source& font, const std::string& font_path, const file
     const text_layout layout = lay_out_text(text, zen, han, font.glyph_count);
     const text_geometry g = text_geometry_for(layout, font.glyph_px);
     const std::string png_path = base_name(font_path) + ".text.png";
-    if (is_same_file(png_path, font_id)) {
-        add_line(report, "# \"%s\": output would replace the font being read", png_path.c_str());
-        return;
-    }
+    if (!may_write_picture(png_path, font_id, report)) return;
     const bool written = write_picture(
         png_path, g.width, g.height, sheet_palette(),
         [&](png_stream& png) { return draw_text(font, layout, g, png); }, report);

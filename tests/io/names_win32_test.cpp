@@ -9,7 +9,9 @@
 
 #include "io/input_file.h"
 #include "io/output_file.h"
+#include "io/system_error.h"
 #include "io/utf16_text.h"
+#include "io/wide_path.h"
 #include "scratch_folder.h"
 
 namespace mivo {
@@ -51,6 +53,49 @@ TEST(WindowsNames, DevicesAndPipesDoNotOpen) {
         EXPECT_FALSE(is_regular_file(path));
     }
     CloseHandle(server);
+}
+
+// An output that Windows would write under another name (a trailing dot
+// or space dropped), or into a stream of a file (a ':' after the drive),
+// or that is a device or a folder, is refused before anything is written;
+// names with a drive, "..", or the \\?\ prefix are written as usual.
+TEST(WindowsNames, OutputsUnderTheNameGiven) {
+    const test::scratch_folder folder("output-names");
+    const std::string font = folder.file("ipag.ttf");
+    test::write_text(font, "font");
+    CreateDirectoryW(wide_path(folder.file("sub")).c_str(), nullptr);
+    const struct {
+        std::string target;
+        int error;
+    } refused[] = {
+        {folder.file("x.ttf."), EINVAL},
+        {folder.file("x.ttf "), EINVAL},
+        {folder.file("x.ttf. ."), EINVAL},
+        {folder.file("sub.\\x.ttf"), EINVAL},
+        {folder.file("ipag.ttf::$DATA"), EINVAL},
+        {folder.file("ipag.ttf:hidden"), EINVAL},
+        {"ipag.ttf:hidden", EINVAL},
+        {"NUL", not_regular_file_error},
+        {folder.file("sub"), EISDIR},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.target);
+        output_file out;
+        EXPECT_FALSE(open_output_file(c.target, out));
+        EXPECT_EQ(out.error, c.error);
+    }
+    EXPECT_EQ(test::read_text(font), "font");
+    EXPECT_EQ(folder.entries(), 2u);
+    for (const std::string& target : {folder.file("ok.ttf"), folder.file("sub\\..\\up.ttf"),
+                                      "\\\\?\\" + folder.file("long.ttf")}) {
+        SCOPED_TRACE(target);
+        output_file out;
+        ASSERT_TRUE(open_output_file(target, out)) << out.error;
+        write_output(out, "new", 3);
+        EXPECT_EQ(commit_output_file(out), commit_result::committed);
+    }
+    EXPECT_EQ(test::read_text(folder.file("up.ttf")), "new");
+    EXPECT_EQ(folder.entries(), 5u);
 }
 
 HANDLE open_reader(const std::string& path, DWORD share) {

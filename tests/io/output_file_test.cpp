@@ -2,9 +2,11 @@
 // only when complete; on every platform the same.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "io/output_file.h"
+#include "io/path_name.h"
 #include "scratch_folder.h"
 
 namespace mivo {
@@ -85,17 +87,45 @@ TEST(OutputFile, PatchesLeaveTheAppendPlace) {
 }
 
 // The temporary file goes in the target's folder: a missing folder
-// refuses the open, and a target that is a folder refuses the move.
+// refuses the open. A target that is a folder is refused before anything
+// is written, with the system's reason.
 TEST(OutputFile, RefusesWhatCannotBeWritten) {
     const scratch_folder folder("refusals");
     output_file out;
     EXPECT_FALSE(open_output_file(folder.file("missing/kiri.zen"), out));
+    EXPECT_EQ(out.error, ENOENT);
     std::filesystem::create_directory(test::from_utf8(folder.file("kiri.zen")));
-    ASSERT_TRUE(open_output_file(folder.file("kiri.zen"), out));
-    write_text_output(out, "bytes");
-    EXPECT_EQ(commit_output_file(out), commit_result::rename_failed);
+    EXPECT_FALSE(open_output_file(folder.file("kiri.zen"), out));
+    EXPECT_EQ(out.error, EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(test::from_utf8(folder.file("kiri.zen"))));
     EXPECT_EQ(folder.entries(), 1u);
+}
+
+// A name that takes the whole of what a file name may hold still gets
+// its temporary file beside it (a shorter name, cut at a character), and
+// one a unit longer fails as the system fails it. 255 is the longest
+// name on the file systems of Linux, NTFS and FAT alike.
+TEST(OutputFile, LongestNamesAreWritten) {
+    const scratch_folder folder("longest");
+    const std::string kana = "\xE3\x81\x82";  // three bytes, one UTF-16 unit
+    // Linux counts bytes, Windows UTF-16 units.
+    const std::size_t longest_kana = native_path_style == path_style::windows ? 255 - 4 : (255 - 4) / 3;
+    std::string japanese;
+    for (std::size_t i = 0; i < longest_kana; ++i) japanese += kana;
+    for (const std::string& name : {std::string(251, 'k') + ".zen", japanese + ".zen"}) {
+        SCOPED_TRACE(name.size());
+        const std::string target = folder.file(name);
+        output_file out;
+        ASSERT_TRUE(open_output_file(target, out)) << out.error;
+        EXPECT_EQ(file_name_of(out.temp_path).compare(0, 10, name, 0, 10), 0) << out.temp_path;
+        EXPECT_TRUE(write_text_output(out, "bytes"));
+        EXPECT_EQ(commit_output_file(out), commit_result::committed);
+        EXPECT_EQ(read_text(target), "bytes");
+    }
+    output_file out;
+    EXPECT_FALSE(open_output_file(folder.file(std::string(252, 'k') + ".zen"), out) &&
+                 commit_output_file(out) == commit_result::committed);
+    EXPECT_EQ(folder.entries(), 2u);
 }
 
 }  // namespace

@@ -126,6 +126,64 @@ TEST(CommandLine, WrongOnesGiveTheUsageAndStatus2) {
         << two_outputs.err;
 }
 
+// A copy never replaces a font the same run reads, before or after it is
+// read, nor a copy the run wrote before: the second write fails, with
+// its reason, and every font given keeps its bytes. Files are told apart
+// by identity, so another name of one file is caught too.
+TEST(CommandLine, NoCopyReplacesAFileOfTheSameRun) {
+    const byte_vector x = good_font(), other = full_font(unicode_cmap(), {{1, 0, 0, 1, "Other"}});
+    byte_vector copy_of_x;  // x.ttf's copy, made alone
+    {
+        const temp_dir alone;
+        ASSERT_TRUE(write_file(alone.path + "/x.ttf", x));
+        ASSERT_EQ(run_prep({"x.ttf"}, alone.path).status, 0);
+        copy_of_x = read_file(alone.path + "/x-bt.ttf");
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // the refusals, in order
+        std::vector<std::string> written;
+        bool input_kept;  // x-bt.ttf, an input in some cases
+    } cases[] = {
+        {"a later input", {"x.ttf", "x-bt.ttf"},
+         {"# \"x-bt.ttf\": output would replace another font of this run"}, {"x-bt-bt.ttf"}, true},
+        {"an earlier input", {"x-bt.ttf", "x.ttf"},
+         {"# \"x-bt.ttf\": output would replace another font of this run"}, {"x-bt-bt.ttf"}, true},
+        {"an input through a link", {"x.ttf", "link.ttf"},
+         {"# \"x-bt.ttf\": output would replace another font of this run"}, {"link-bt.ttf"}, true},
+        {"one font twice", {"x.ttf", "x.ttf"},
+         {"# \"x-bt.ttf\": output would replace a file this run wrote before"}, {"x-bt.ttf"}, false},
+        {"two fonts, one copy name", {"x.ttf", "x.otf"},
+         {"# \"x-bt.ttf\": output would replace a file this run wrote before"}, {"x-bt.ttf"}, false},
+        {"one font by two names", {"x.ttf", "./x.ttf", "hard.ttf"},
+         {"# \"./x-bt.ttf\": output would replace a file this run wrote before"}, {"x-bt.ttf", "hard-bt.ttf"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const temp_dir dir;
+        ASSERT_TRUE(write_file(dir.path + "/x.ttf", x));
+        ASSERT_TRUE(write_file(dir.path + "/x-bt.ttf", other));
+        fs::create_hard_link(dir.path + "/x.ttf", dir.path + "/hard.ttf");
+        fs::create_symlink("x-bt.ttf", dir.path + "/link.ttf");
+        ASSERT_TRUE(write_file(dir.path + "/x.otf", other));
+        const run_result r = run_prep(c.args, dir.path);
+        std::vector<std::string> refusals;
+        std::size_t at = 0;
+        while ((at = r.out.find("\n# ", at)) != std::string::npos) {
+            ++at;
+            refusals.push_back(r.out.substr(at, r.out.find('\n', at) - at));
+        }
+        EXPECT_EQ(refusals, c.lines) << r.out;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(read_file(dir.path + "/x.ttf"), x);
+        // The first copy stays: x-bt.ttf is the input it was, or x.ttf's copy.
+        EXPECT_EQ(read_file(dir.path + "/x-bt.ttf"), c.input_kept ? other : copy_of_x);
+        for (const std::string& copy : c.written) EXPECT_TRUE(fs::exists(dir.path + "/" + copy)) << copy;
+    }
+}
+
 // Several fonts: each is copied as if it were alone, in the order given,
 // and a failure of one leaves the others to be copied.
 TEST(CommandLine, SeveralFontsEachAsIfAlone) {

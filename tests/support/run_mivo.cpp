@@ -1,7 +1,9 @@
 #include "support/run_mivo.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -50,9 +53,57 @@ temp_dir::~temp_dir() {
     std::filesystem::remove_all(path, ignored);
 }
 
+namespace {
+
+// Who runs an unprivileged run, and what it runs where: the program and
+// the folder are opened while the test can still reach them.
+struct unprivileged_child {
+    bool active = false;
+    uid_t uid = 65534;
+    gid_t gid = 65534;
+    int program = -1;
+    int folder = -1;
+
+    unprivileged_child(bool wanted, const std::string& path, const std::string& cwd) {
+        if (!wanted || geteuid() != 0) return;
+        if (const passwd* nobody = getpwnam("nobody")) {
+            uid = nobody->pw_uid;
+            gid = nobody->pw_gid;
+        }
+        program = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        folder = open(cwd.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        active = true;
+        if (program < 0 || folder < 0) ADD_FAILURE() << "cannot open " << path << " or " << cwd;
+    }
+    ~unprivileged_child() {
+        if (program >= 0) close(program);
+        if (folder >= 0) close(folder);
+    }
+    unprivileged_child(const unprivileged_child&) = delete;
+    unprivileged_child& operator=(const unprivileged_child&) = delete;
+
+    // In the child: never returns. A failure says so on standard error,
+    // where the test shows it.
+    [[noreturn]] void exec(char* const* argv) const {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || fchdir(folder) != 0) {
+            fail("cannot become nobody in the run's folder (can nobody search it?)\n", 126);
+        }
+        fexecve(program, argv, environ);
+        fail("nobody cannot run the program (is it executable by others?)\n", 127);
+    }
+    [[noreturn]] static void fail(const char* why, int status) {
+        const ssize_t ignored = write(STDERR_FILENO, why, std::strlen(why));
+        (void)ignored;
+        _exit(status);
+    }
+};
+
+}  // namespace
+
 run_result run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
-                       std::uint64_t file_size_limit, unsigned guard_seconds) {
+                       std::uint64_t file_size_limit, unsigned guard_seconds, bool unprivileged) {
     run_result result;
+    const unprivileged_child as_nobody(unprivileged, program, cwd);
     // Everything the child needs is built before fork: it only redirects,
     // changes folder and execs.
     std::vector<std::string> argv_strings{program};
@@ -86,14 +137,17 @@ run_result run_program(const std::string& program, const std::vector<std::string
         dup2(out_pipe[1], STDOUT_FILENO);
         dup2(err_pipe[1], STDERR_FILENO);
         for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        if (!as_nobody.active && !cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        // The default action, whatever the test was started with: the
+        // program itself must keep SIGXFSZ from killing it.
+        std::signal(SIGXFSZ, SIG_DFL);
         if (file_size_limit != 0) {
             const rlimit limit{file_size_limit, file_size_limit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-            std::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
         }
         // A pending alarm survives exec.
         if (guard_seconds != 0) alarm(guard_seconds);
+        if (as_nobody.active) as_nobody.exec(argv.data());
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -146,6 +200,10 @@ bool running_in_ci() {
 
 run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd) {
     return run_program(MIVO_EXE, args, cwd);
+}
+
+run_result run_mivo_unprivileged(const std::vector<std::string>& args, const std::string& cwd) {
+    return run_program(MIVO_EXE, args, cwd, 0, 0, true);
 }
 
 run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const std::string& cwd,

@@ -34,8 +34,12 @@ struct run_result {
 };
 run_result run_mivo(const std::vector<std::string>& args, const std::string& cwd = "");
 
-// The same under a file-size limit of `limit` bytes (RLIMIT_FSIZE), with
-// SIGXFSZ ignored, so a write past the limit fails with EFBIG.
+// mivo as a user without privileges (see run_program).
+run_result run_mivo_unprivileged(const std::vector<std::string>& args, const std::string& cwd);
+
+// The same under a file-size limit of `limit` bytes (RLIMIT_FSIZE), as
+// `ulimit -f` sets it: SIGXFSZ keeps its default action, which kills a
+// program that does not ignore it itself.
 run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const std::string& cwd,
                                     std::uint64_t limit);
 
@@ -44,10 +48,14 @@ run_result run_mivo_with_file_limit(const std::vector<std::string>& args, const 
 // A nonzero `file_size_limit` is applied in the child as above. A nonzero
 // `guard_seconds` ends a run that hangs with SIGALRM after that long, so
 // that a test which would wait forever fails instead; it is a guard, not
-// a measure of speed.
+// a measure of speed. With `unprivileged`, a run as root runs as the user
+// nobody instead, for whom permissions hold: `cwd` must be set, and
+// nobody must be able to read what the run reads there (the program and
+// the folder are opened before the change, so their paths need not be
+// reachable).
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& cwd = "", std::uint64_t file_size_limit = 0,
-                       unsigned guard_seconds = 0);
+                       unsigned guard_seconds = 0, bool unprivileged = false);
 
 // True when the tests run under CI (CI=true), where a missing font or
 // tool fails a test instead of skipping it.

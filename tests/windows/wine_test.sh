@@ -383,6 +383,28 @@ expect 'mivo.exe KIRI.ZEN refuses to replace kiri.zen' \
     "$(run_windows "$scratch/windows/letter-case" mivo KIRI.ZEN)"
 cmp -s "$sample" "$scratch/windows/letter-case/kiri.zen" || fail "KIRI.ZEN: the font was changed"
 
+# Outputs that Windows would write under another name (x.ttf. as x.ttf),
+# into the font's own data (a stream), or into a device: each refused
+# with the write error and its reason, the font kept, nothing written.
+names_folder=$scratch/windows/output-names
+mkdir -p "$names_folder"
+cp "$sample" "$names_folder/sample.ttf"
+prep_lines=$(sed '/^\* wrote/d' "$scratch/linux/prep-sample/stdout")
+for target in 'x.ttf.' 'x.ttf ' 'sample.ttf::$DATA' 'sample.ttf:hidden'; do
+    expect "mivo-prep.exe -o \"$target\" is refused" \
+        "$prep_lines"$'\n# "'"$target"$'": file write error: Invalid argument\nstatus 1' \
+        "$(run_windows "$names_folder" mivo-prep sample.ttf -o "$target")"
+done
+expect 'mivo-prep.exe -o NUL is refused' "$prep_lines"$'\n# "NUL": file write error: Not a regular file\nstatus 1' \
+    "$(run_windows "$names_folder" mivo-prep sample.ttf -o NUL)"
+cmp -s "$sample" "$names_folder/sample.ttf" || fail "output names: the font was changed"
+[ "$(ls "$names_folder")" = sample.ttf ] && pass "output names: nothing written" || fail "output names: left $(ls "$names_folder" | tr '\n' ' ')"
+# One font by two spellings: the second copy would replace the first.
+two_lines=$(run_windows "$names_folder" mivo-prep sample.ttf SAMPLE.TTF)
+expect 'mivo-prep.exe sample.ttf SAMPLE.TTF writes one copy' \
+    $'# "SAMPLE-bt.ttf": output would replace a file this run wrote before\nstatus 1\n1' \
+    "$(tail -n 2 <<<"$two_lines")"$'\n'"$(grep -c '^\* wrote' <<<"$two_lines")"
+
 # A target another process holds open without sharing: the write error,
 # the old bytes kept, no temporary file left.
 # held PROGRAM TARGET ARG...: runs PROGRAM while hold_open.exe holds TARGET.

@@ -1,7 +1,7 @@
 // The chosen face: its row in #results, and below its lines, route,
 // files, sheets; choosing a row shows them.
 import { explanationOf } from './messages.js';
-import { groupFiles } from './route.js';
+import { commandLine, groupFiles, parseCounts } from './route.js';
 import { applyZoom, showSheet } from './sheet_view.js';
 import { $, mark, page, remember, say } from './page_state.js';
 import { clearListing, endListing, renderListingButton, showListingNote } from './listing_view.js';
@@ -55,15 +55,12 @@ export function select(row) {
   renderDetails();
 }
 
-export function commandLine(run) {
-  return ['$', run.program, ...run.args].join(' ');
-}
 
 export function logLines(row) {
   const lines = [];
   // The listing of faces that chose the route is not repeated: the rows show it.
   for (const run of row.result ? row.result.runs : []) {
-    lines.push(commandLine(run));
+    lines.push(commandLine(run.program, run.args));
     if (run.stdout) lines.push(...run.stdout.replace(/\n$/, '').split('\n'));
     if (run.stderr) lines.push(...run.stderr.replace(/\n$/, '').split('\n'));
   }
@@ -160,10 +157,10 @@ export async function renderSheets(row) {
   if (!row) return;
   const batch = page.batch;
   await Promise.all(row.sheets.map(async (sheet) => {
-    const picture = row.files.find((file) => file.name === `${sheet.file}.png`);
+    const picture = row.files.find((file) => file.name === sheet.picture);
     if (picture && !picture.url) picture.url = remember(URL.createObjectURL(picture.blob));
     const counts = row.result.runs.find((run) => run.program === 'mivo-sheet');
-    const line = counts && counts.stdout.split('\n').find((l) => l.startsWith(`* ${sheet.file}: `));
+    const line = counts && counts.stdout.split('\n').find((l) => parseCounts(l)[0]?.file === sheet.file);
     await showSheet(place, sheet, line ? line.slice(2) : sheet.file, picture ? picture.url : null, say, (info) => {
       if (!info) return;
       $('#cell-info').value = info;

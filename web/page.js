@@ -2,9 +2,9 @@
 // mode by a pool of workers, one row per face (face_view.js), the listing
 // (listing_view.js) and the text preview (preview_view.js) of the row chosen.
 import { languages, pickLanguage } from './messages.js';
-import { parseCounts, groupFiles, prepOptions } from './route.js';
+import { baseName, parseCounts, groupFiles, prepOptions } from './route.js';
 import { applyZoom } from './sheet_view.js';
-import { zipMembers } from './zip.js';
+import { memberPart, zipMembers } from './zip.js';
 import { $, batchBusy, hasBtronFiles, hideProgress, mark, markWorkerStages, mode, page, remember, say, setState,
          showProgressSoon, updateProgress, updateState } from './page_state.js';
 import { renderDetails, renderRow, select } from './face_view.js';
@@ -68,12 +68,40 @@ function clearBatch() {
   renderDetails();
 }
 
-function takeFiles(files) {
-  const fonts = [...(files || [])];
-  if (fonts.length === 0) return;
+async function sameBytes(a, b) {
+  const [x, y] = await Promise.all([a.arrayBuffer(), b.arrayBuffer()]);
+  const u = new Uint8Array(x), v = new Uint8Array(y);
+  return u.every((byte, i) => byte === v[i]);
+}
+
+// One file picked twice (dropped twice, say) is one font; two files of one
+// name (from two folders) are two, unless they are the same bytes, which
+// give the same files.
+async function distinctFiles(files) {
+  const kept = [];
+  for (const file of files) {
+    let again = false;
+    for (const other of kept) {
+      if (other.name !== file.name || other.size !== file.size) continue;
+      if (other === file || (other.lastModified === file.lastModified && await sameBytes(other, file))) again = true;
+      if (again) break;
+    }
+    if (!again) kept.push(file);
+  }
+  return kept;
+}
+
+let lastPick = 0;
+
+async function takeFiles(files) {
+  const picked = [...(files || [])];
+  if (picked.length === 0) return;
   // Each batch's marks start afresh.
   performance.clearMarks();
   mark('font chosen');
+  const pick = ++lastPick;
+  const fonts = await distinctFiles(picked);
+  if (pick !== lastPick) return;  // a later pick replaced this one
   page.files = fonts.map((file) => ({ name: file.name, file, serial: ++page.serial }));
   startBatch();
 }
@@ -209,7 +237,7 @@ function takeResult(row, result) {
 }
 
 function zipName() {
-  if (page.files.length === 1) return `${page.files[0].name.replace(/\.[^.]*$/, '')}.zip`;
+  if (page.files.length === 1) return `${memberPart(baseName(page.files[0].name))}.zip`;
   return 'mivo-fonts.zip';
 }
 
@@ -220,7 +248,7 @@ async function downloadAll(event) {
   const batch = page.batch;
   const faces = page.rows.filter(hasBtronFiles).map((row) => {
     const groups = groupFiles(row.files, row.result.converted);
-    return { font: row.font.name, files: [...groups.btron, ...groups.pictures] };
+    return { font: { key: row.font.serial, name: row.font.name }, files: [...groups.btron, ...groups.pictures] };
   });
   const members = zipMembers(faces).map(({ path, blob }) => ({ path, blob }));
   $('#progress-text').textContent = say('progress.zip');

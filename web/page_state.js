@@ -2,6 +2,7 @@
 // the chosen language, and its marks, state and progress.
 import { text } from './messages.js';
 import { createPool } from './pool.js';
+import { isBtronFile } from './route.js';
 
 // Put in by the build step: the worker's source, module included.
 const workerSource = WORKER_SOURCE;
@@ -95,7 +96,7 @@ export function updateProgress() {
 }
 
 export function hasBtronFiles(row) {
-  return row.files.some((file) => /\.(zen|han)$/.test(file.name));
+  return row.files.some((file) => isBtronFile(file.name));
 }
 
 export function megabytes(bytes) {

@@ -9,25 +9,56 @@
 const retireBytes = 192 << 20;
 
 // `from`, another pool, lends its compiled module to this one's workers.
+// The compiled module belongs to the pool, not to the worker that made it:
+// a worker dropped before it is ready (cancelled, or failed) hands the
+// compiling to one that waits, or to the next one started.
 export function createPool(url, size, { onReady = () => {}, from = null } = {}) {
   const idle = [], all = new Set(), queue = [];
-  let compiled = null;       // the WebAssembly.Module, once the first worker has it
-  let firstReady = null;     // the promise of it
+  let compiled = null;       // the WebAssembly.Module, once a worker has made it
+  let compiler = null;       // the worker making it
+  let waiting = [];          // workers started meanwhile, waiting for it
+  let compiledResolve;
+  const compiledPromise = new Promise((resolve) => { compiledResolve = resolve; });
   let nextId = 0;
+
+  function init(handle, wasmModule) {
+    handle.worker.postMessage({ type: 'init', wasmModule });
+  }
+
+  function haveCompiled(module) {
+    if (compiled) return;
+    compiled = module;
+    compiler = null;
+    compiledResolve(module);
+    for (const handle of waiting.splice(0)) init(handle, module);
+  }
+
+  // A new worker: given the compiled module, or made to compile it when no
+  // other worker is, or left to wait for it.
+  function startModule(handle) {
+    if (compiled) {
+      init(handle, compiled);
+    } else if (from) {
+      from.compiledModule().then((module) => {
+        haveCompiled(module);
+        if (all.has(handle)) init(handle, module);
+      });
+    } else if (!compiler) {
+      compiler = handle;
+      init(handle, null);
+    } else {
+      waiting.push(handle);
+    }
+  }
 
   function spawn() {
     const worker = new Worker(url);
     const handle = { worker, job: null };
     all.add(handle);
-    const isFirst = !firstReady;
-    let readyResolve;
-    const ready = new Promise((resolve) => { readyResolve = resolve; });
-    if (isFirst) firstReady = ready;
     worker.onmessage = (event) => {
       const message = event.data;
       if (message.type === 'ready') {
-        if (message.wasmModule) compiled = message.wasmModule;
-        readyResolve(message);
+        if (message.wasmModule) haveCompiled(message.wasmModule);
         onReady(message);
         return;
       }
@@ -49,22 +80,23 @@ export function createPool(url, size, { onReady = () => {}, from = null } = {}) 
       drop(handle);
       if (job) job.reject(new Error(`the page's worker failed: ${event.message || 'unknown error'}`));
     };
-    if (isFirst && from) {
-      from.compiledModule().then((module) => {
-        compiled = module;
-        worker.postMessage({ type: 'init', wasmModule: module });
-      });
-    } else if (isFirst) {
-      worker.postMessage({ type: 'init', wasmModule: null });
-    } else {
-      firstReady.then(() => worker.postMessage({ type: 'init', wasmModule: compiled }));
-    }
+    startModule(handle);
     return handle;
   }
 
-  function drop(handle) {
+  // A worker ends: if it was compiling, a waiting one compiles instead.
+  function forget(handle) {
     handle.worker.terminate();
     all.delete(handle);
+    waiting = waiting.filter((other) => other !== handle);
+    if (compiler !== handle) return;
+    compiler = null;
+    const next = waiting.shift();
+    if (next) startModule(next);
+  }
+
+  function drop(handle) {
+    forget(handle);
     const at = idle.indexOf(handle);
     if (at >= 0) idle.splice(at, 1);
     pump();
@@ -114,11 +146,7 @@ export function createPool(url, size, { onReady = () => {}, from = null } = {}) 
     // Ends the idle workers but one, and their memory with them: a batch
     // has ended.
     trim() {
-      while (idle.length > 1) {
-        const handle = idle.pop();
-        handle.worker.terminate();
-        all.delete(handle);
-      }
+      while (idle.length > 1) forget(idle.pop());
     },
     // One worker, warm, before anything is asked.
     warm() {
@@ -126,8 +154,8 @@ export function createPool(url, size, { onReady = () => {}, from = null } = {}) 
     },
     // The compiled WebAssembly.Module, once the first worker has made it.
     compiledModule() {
-      if (!firstReady) release(spawn());
-      return firstReady.then(() => compiled);
+      if (!compiled && all.size === 0) release(spawn());
+      return compiledPromise;
     },
     size,
   };

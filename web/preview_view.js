@@ -1,6 +1,7 @@
 // The text preview: #preview-text drawn from the chosen face's files by
 // mivo-sheet --text, in a worker of its own.
 import { $, hasBtronFiles, mark, page, say } from './page_state.js';
+import { isBtronFile } from './route.js';
 
 export function clearPreview() {
   const image = $('#preview img');
@@ -38,7 +39,7 @@ export async function askPreview() {
   page.preview.busy = true;
   page.preview.again = false;
   const text = $('#preview-text').value;
-  const btron = row.files.filter((file) => /\.(zen|han)$/.test(file.name)).map(({ name, blob }) => ({ name, blob }));
+  const btron = row.files.filter((file) => isBtronFile(file.name)).map(({ name, blob }) => ({ name, blob }));
   mark('preview asked');
   let answer = null;
   try {

@@ -8,6 +8,39 @@
 
 export const modeArguments = { jis: [], gb: ['-gb'], ksc: ['-ksc'] };
 
+// The names the programs give their files, as the page needs them: a font
+// file's base name, by mivo's rule (up to its last '.', unless that is its
+// first character), and whether a file is a BTRON one.
+export function baseName(fileName) {
+  const dot = fileName.lastIndexOf('.');
+  return dot > 0 ? fileName.slice(0, dot) : fileName;
+}
+
+export function isBtronFile(name) {
+  return /\.(zen|han)$/.test(name);
+}
+
+// A file of the run's folder as a program's argument: a name that begins
+// with '-' would be taken for an option, so it goes as ./NAME, as the
+// programs' own advice writes it. The programs then print ./NAME, and
+// folderName turns that back into the folder's name.
+export function fileArgument(name) {
+  return name.startsWith('-') ? `./${name}` : name;
+}
+
+export function folderName(printed) {
+  return printed.startsWith('./') ? printed.slice(2) : printed;
+}
+
+// A run as the log shows it, "$ mivo 'My Font.ttf' -gb": a command that a
+// POSIX shell runs as it reads. A word with anything a shell would act on
+// goes in single quotes, a quote in it as '\''.
+export function commandLine(program, args) {
+  const quoted = (word) => (/^[\w@%+=:,./\u00a0-\u2027\u202f-\u2065\u206a-\uffff\u{10000}-\u{10ffff}-]+$/u.test(word) ? word
+    : `'${word.replace(/'/g, "'\\''")}'`);
+  return ['$', program, ...args.map(quoted)].join(' ');
+}
+
 // Options of mivo-prep that the page passes through, each a flag with its
 // checkbox (input#ID in #prep-options) and the key of its label's text;
 // they follow -i, as in mivo-prep's usage. The list is the one place to add
@@ -44,7 +77,7 @@ export function parseFaces(listing) {
 export function chooseRoute(fontName, fonts, face, options = []) {
   const chosen = fonts.faces.find((f) => f.index === face);
   if (!chosen) return { route: 'direct', reason: '' };
-  const prepArgs = [fontName, ...(fonts.collection ? ['-i', String(face)] : []), ...options];
+  const prepArgs = [fileArgument(fontName), ...(fonts.collection ? ['-i', String(face)] : []), ...options];
   const copy = (reason, reasonParams = {}) => ({ route: 'copy', prepArgs, reason, reasonParams });
   if (fonts.collection) {
     return copy(chosen.converts ? 'route.collection-converts' : 'route.collection-refused', { face });
@@ -54,27 +87,29 @@ export function chooseRoute(fontName, fonts, face, options = []) {
   return { route: 'direct', reason: '' };
 }
 
-// The sheet's grid as mivo-sheet prints it, by picture name:
-// "* F.png: 94 x 84 cells of 32 px from (72, 114), 3097 x 2819 px".
+// The sheets as mivo-sheet prints them, by the name of the BTRON file each
+// shows (its count line comes first): the picture's name and its grid,
+// "* F.zen: JIS X 0208, ..." then "* F.zen.png: 94 x 84 cells of 32 px from
+// (72, 114), 3097 x 2819 px". Names as the folder has them.
 export function parseGrids(stdout) {
   const grids = {};
-  const pattern = /^\* (.+\.png): (\d+) x (\d+) cells of (\d+) px from \((\d+), (\d+)\), (\d+) x (\d+) px$/;
+  const pattern = /^\* (.+): (\d+) x (\d+) cells of (\d+) px from \((\d+), (\d+)\), (\d+) x (\d+) px$/;
+  let shown = null;
   for (const line of stdout.split('\n')) {
+    const count = parseCounts(line)[0];
+    if (count) shown = count.file;
     const m = pattern.exec(line);
-    if (!m) continue;
+    if (!m || shown === null) continue;
     const [columns, lines, pitch, x, y, width, height] = m.slice(2).map(Number);
-    grids[m[1]] = { columns, lines, pitch, x, y, width, height };
+    grids[shown] = { picture: folderName(m[1]), columns, lines, pitch, x, y, width, height };
+    shown = null;
   }
   return grids;
 }
 
-function isBtronFile(name) {
-  return /\.(zen|han)$/.test(name);
-}
-
 // The faces of a font file, by `mivo-prep FONT -l`: the run and what it lists.
 export function listFaces(run, font) {
-  const args = [font.name, '-l'];
+  const args = [fileArgument(font.name), '-l'];
   const result = run('mivo-prep', args, { [font.name]: font.bytes });
   const record = { program: 'mivo-prep', args, status: result.status, stdout: result.stdout, stderr: result.stderr };
   return { run: record, fonts: parseFaces(result.stdout) };
@@ -111,20 +146,22 @@ export function convertFace(run, font, fonts, face, mode, options = {}, progress
     converted = { name: copies[0][0], bytes: copies[0][1] };
   }
 
-  const conversion = step('mivo', [converted.name, ...modeArguments[mode]], { [converted.name]: converted.bytes });
+  const conversion = step('mivo', [fileArgument(converted.name), ...modeArguments[mode]],
+                          { [converted.name]: converted.bytes });
   const btron = Object.entries(conversion.files).filter(([n]) => isBtronFile(n));
   for (const [n, b] of btron) offered.push({ name: n, bytes: b });
   if (conversion.status !== 0) return finish('failed', { converted: converted.name });
 
   const sheetFiles = { [converted.name]: converted.bytes };
   for (const [n, b] of btron) sheetFiles[n] = b;
-  const sheet = step('mivo-sheet', [converted.name], sheetFiles);
+  const sheet = step('mivo-sheet', [fileArgument(converted.name)], sheetFiles);
   const grids = parseGrids(sheet.stdout);
   const sheets = [];
   for (const [n, b] of btron) {
-    const png = sheet.files[`${n}.png`];
-    if (png) offered.push({ name: `${n}.png`, bytes: png });
-    sheets.push({ file: n, bytes: b, png: png || null, grid: grids[`${n}.png`] || null });
+    const { picture = null, ...grid } = grids[n] || {};
+    const png = picture && sheet.files[picture];
+    if (png) offered.push({ name: picture, bytes: png });
+    sheets.push({ file: n, bytes: b, picture: png ? picture : null, png: png || null, grid: picture ? grid : null });
   }
   return finish(sheet.status === 0 ? 'done' : 'failed', { sheets, converted: converted.name });
 }
@@ -141,10 +178,11 @@ export function convertFont(run, font, face, mode, options = {}, progress = () =
 // "* F.zen: JIS X 0208, 6879 characters, 273 with a glyph".
 export function parseCounts(stdout) {
   const counts = [];
-  const pattern = /^\* (.+\.(?:zen|han)): (.+), (\d+) characters, (\d+) with a glyph/;
+  const pattern = /^\* (.+): (.+), (\d+) characters, (\d+) with a glyph/;
   for (const line of stdout.split('\n')) {
     const m = pattern.exec(line);
-    if (m) counts.push({ file: m[1], set: m[2], characters: Number(m[3]), glyphs: Number(m[4]) });
+    const file = m && folderName(m[1]);
+    if (m && isBtronFile(file)) counts.push({ file, set: m[2], characters: Number(m[3]), glyphs: Number(m[4]) });
   }
   return counts;
 }
@@ -173,22 +211,23 @@ export function groupFiles(offered, converted) {
 export function drawText(run, font, btronFiles, text) {
   const files = { [font.name]: font.bytes };
   for (const file of btronFiles) files[file.name] = file.bytes;
-  const args = [font.name, '--text', text];
+  const args = [fileArgument(font.name), '--text', text];
   const result = run('mivo-sheet', args, files);
-  const name = `${font.name.replace(/\.[^.]*$/, '')}.text.png`;
-  const counts = new RegExp(`^\\* ${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}: .*, (\\d+) characters?, (\\d+) missing, `, 'm')
-    .exec(result.stdout);
+  // The picture is the one its line names.
+  const counts = /^\* (.+): .*, (\d+) characters?, (\d+) missing, \d+ lines?, \d+ x \d+ px$/m.exec(result.stdout);
+  const name = counts ? folderName(counts[1]) : null;
   return { run: { program: 'mivo-sheet', args, status: result.status, stdout: result.stdout, stderr: result.stderr },
-           name, png: result.files[name] || null, characters: counts ? Number(counts[1]) : 0,
-           missing: counts ? Number(counts[2]) : null };
+           name, png: (name !== null && result.files[name]) || null, characters: counts ? Number(counts[2]) : 0,
+           missing: counts ? Number(counts[3]) : null };
 }
 
 // The -d listing of the font that was converted (mivo lists single fonts
 // only, so a collection's is its copy's); its stdout, when `onStdout` is
 // given, in chunks of bytes as written.
 export function listFont(run, font, onStdout) {
-  const result = run('mivo', [font.name, '-d'], { [font.name]: font.bytes }, { onStdout });
-  return { program: 'mivo', args: [font.name, '-d'], ...result };
+  const args = [fileArgument(font.name), '-d'];
+  const result = run('mivo', args, { [font.name]: font.bytes }, { onStdout });
+  return { program: 'mivo', args, ...result };
 }
 
 // How much of a listing the page shows; the whole is a file to download.

@@ -1,34 +1,58 @@
 // The one .zip of a batch: for each face, the TrueType file that its BTRON
 // files go with, its .zen and .han, and its pictures, under the programs'
 // names, in a folder per font file; zip_writer.js writes it.
+import { baseName } from './route.js';
 
-// A folder for each font file: its name without the extension; a second
-// file of the same base name gets " (2)", and so on.
-export function zipFolders(fontNames) {
+// A member is one folder and one file name, each a name that every
+// extractor takes as it stands: no '/', '\' or ':' (a Windows path), no
+// control character, and neither '.' nor '..' (nor only dots, which
+// Windows drops). Such a character becomes '_'.
+export function memberPart(name) {
+  const part = name.replace(/[/\\:\u0000-\u001f\u007f-\u009f]/g, '_');
+  return /^\.*$/.test(part) ? part.replace(/\./g, '_') || '_' : part;
+}
+
+// `name` if it is not in `used`, else `name (2)`, `name (3)`, ... before
+// its extension, when it has one.
+function unusedName(name, used, extension = '') {
+  const stem = extension ? name.slice(0, -extension.length) : name;
+  let chosen = name;
+  for (let n = 2; used.has(chosen); n++) chosen = `${stem} (${n})${extension}`;
+  used.add(chosen);
+  return chosen;
+}
+
+// A folder for each font file of the batch ({ key, name }; one key, one
+// file): mivo's base name of it; a second file of the same name, or of the
+// same base name, gets " (2)", and so on. Returns key -> folder.
+export function zipFolders(fonts) {
   const folders = new Map(), used = new Set();
-  for (const name of fontNames) {
-    if (folders.has(name)) continue;
-    const base = name.replace(/\.[^.]*$/, '') || name;
-    let folder = base;
-    for (let n = 2; used.has(folder); n++) folder = `${base} (${n})`;
-    used.add(folder);
-    folders.set(name, folder);
+  for (const { key, name } of fonts) {
+    if (folders.has(key)) continue;
+    folders.set(key, unusedName(memberPart(baseName(name)), used));
   }
   return folders;
 }
 
-// The members, in order: faces is [{ font, files: [{ name, ... }] }], each
-// face's files as they go (groupFiles); a name met twice in one folder is
-// written once.
+// The members, in order: faces is [{ font: { key, name }, files: [{ name, ... }] }],
+// each face's files as they go (groupFiles). The same name met twice in one
+// folder is one file (a font file that several faces go with) and is
+// written once; two names that become one member name are both kept.
 export function zipMembers(faces) {
   const folders = zipFolders(faces.map((face) => face.font));
-  const members = [], seen = new Set();
+  const members = [], given = new Map(), used = new Map();
   for (const face of faces) {
+    const folder = folders.get(face.font.key);
+    if (!used.has(folder)) {
+      used.set(folder, new Set());
+      given.set(folder, new Set());
+    }
     for (const file of face.files) {
-      const path = `${folders.get(face.font)}/${file.name}`;
-      if (seen.has(path)) continue;
-      seen.add(path);
-      members.push({ ...file, path });
+      if (given.get(folder).has(file.name)) continue;
+      given.get(folder).add(file.name);
+      const part = memberPart(file.name);
+      const extension = /(\.[^.]+)*$/.exec(part.replace(/^\.+/, ''))[0];
+      members.push({ ...file, path: `${folder}/${unusedName(part, used.get(folder), extension)}` });
     }
   }
   return members;

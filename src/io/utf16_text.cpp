@@ -47,6 +47,39 @@ char32_t decode_utf8(std::string_view text, std::size_t at, std::size_t& length)
     return c;
 }
 
+char32_t decode_utf8_character(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    length = 1;
+    if (lead < 0x80) return lead;
+    // The range of the second byte depends on the lead (no overlong form,
+    // no surrogate, nothing past U+10FFFF); every later byte is 80-BF.
+    std::size_t extra = 0;
+    std::uint8_t low = 0x80, high = 0xBF;
+    char32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2, c = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3, c = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return replacement;
+    }
+    for (std::size_t i = 1; i <= extra; ++i) {
+        if (at + i >= text.size()) return replacement;
+        const auto next = static_cast<std::uint8_t>(text[at + i]);
+        if (next < low || next > high) return replacement;
+        low = 0x80, high = 0xBF;
+        c = (c << 6) | (next & 0x3F);
+        length = i + 1;
+    }
+    return c;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -19,6 +19,12 @@ void append_utf8(std::string& out, char32_t c);
 // and its length in bytes; U+FFFD and 1 for a byte that starts none.
 char32_t decode_utf8(std::string_view text, std::size_t at, std::size_t& length);
 
+// The same for text that is read as characters, not as a name: only
+// well-formed UTF-8 is a character, so a surrogate is none. Each ill-formed
+// stretch becomes one U+FFFD per maximal subpart, as browsers decode it, so
+// a text counts the same characters typed into the page or given here.
+char32_t decode_utf8_character(std::string_view text, std::size_t at, std::size_t& length);
+
 // Invalid UTF-8 bytes each become U+FFFD; such a name names no file.
 std::u16string utf16_from_utf8(std::string_view text);
 

@@ -16,15 +16,22 @@ std::string hex4(std::uint16_t code) {
 
 }  // namespace
 
+int cells_beyond_font(const std::vector<std::uint16_t>& cells, std::uint32_t glyph_count) {
+    int beyond = 0;
+    for (const std::uint16_t glyph : cells) {
+        if (glyph != no_glyph && glyph >= glyph_count) ++beyond;
+    }
+    return beyond;
+}
+
 coverage assess_cells(const sheet_lines& lines, const std::vector<std::uint16_t>& cells,
                       const std::vector<char32_t>& characters, std::uint32_t glyph_count) {
     coverage c;
     const std::size_t shown = static_cast<std::size_t>(lines.lines) * static_cast<std::size_t>(lines.cells_per_line);
     c.kinds.assign(shown, cell_kind::not_in_set);
+    c.beyond_font = cells_beyond_font(cells, glyph_count);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::uint16_t glyph = cells[i];
-        const bool beyond = glyph != no_glyph && glyph >= glyph_count;
-        if (beyond) ++c.beyond_font;
         if (i >= shown || i >= characters.size() || characters[i] == not_a_character) continue;
         ++c.characters;
         const bool has_glyph = draws_glyph(glyph, glyph_count);

@@ -46,6 +46,10 @@ struct coverage {
     std::vector<form_cell> windows_forms;  // counted among those without a glyph, in cell order
 };
 
+// Cells, in or out of the set, whose index is past the font's glyphs (not
+// 0xFFFF): a file made from another font has them.
+int cells_beyond_font(const std::vector<std::uint16_t>& cells, std::uint32_t glyph_count);
+
 // `cells` are the block's glyph indices, `characters` its set (see
 // set_characters); cells past the picture's lines are not shown.
 coverage assess_cells(const sheet_lines& lines, const std::vector<std::uint16_t>& cells,

@@ -122,6 +122,14 @@ bool write_picture(const std::string& png_path, int width, int height, std::span
     return false;
 }
 
+// The same note in sheet and text mode: the file's indices do not fit the
+// font beside it.
+void add_other_font_note(sheet_report& report, const std::string& btron_path, int beyond, std::uint32_t glyph_count) {
+    if (beyond == 0) return;
+    add_line(report, "# %s: %d glyph indices beyond the font's %u glyphs: made from another font?", btron_path.c_str(),
+             beyond, glyph_count);
+}
+
 bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, const std::string& png_path,
                  sheet_report& report) {
     const bool with_forms = !content.cells->windows_forms.empty();
@@ -214,15 +222,13 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
                  utf8(f.form.standard).c_str(), static_cast<unsigned>(f.form.standard),
                  static_cast<unsigned>(f.form.windows));
     }
-    if (cells.beyond_font > 0) {
-        add_line(report, "# %s: %d glyph indices beyond the font's %u glyphs: made from another font?",
-                 btron_path.c_str(), cells.beyond_font, font.glyph_count);
-    }
+    add_other_font_note(report, btron_path, cells.beyond_font, font.glyph_count);
 }
 
 void draw_text_file(glyph_source& font, const std::string& font_path, const file_identity& font_id,
                     const std::vector<std::string>& btron_paths, const std::string& text, sheet_report& report) {
     btron_file files[2];  // .zen, .han
+    std::string paths[2];
     const btron_file* zen = nullptr;
     const btron_file* han = nullptr;
     bool refused = false;
@@ -244,6 +250,7 @@ void draw_text_file(glyph_source& font, const std::string& font_path, const file
             continue;
         }
         files[half ? 1 : 0] = std::move(file);
+        paths[half ? 1 : 0] = path;
         slot = &files[half ? 1 : 0];
     }
     if (refused) return;
@@ -266,6 +273,10 @@ void draw_text_file(glyph_source& font, const std::string& font_path, const file
     if (layout.cut > 0) {
         add_line(report, "* %s: %d characters past %d lines of %d ems are not drawn", png_path.c_str(), layout.cut,
                  max_text_lines, text_line_ems);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (paths[i].empty()) continue;
+        add_other_font_note(report, paths[i], cells_beyond_font(files[i].cells, font.glyph_count), font.glyph_count);
     }
 }
 

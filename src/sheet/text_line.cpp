@@ -65,8 +65,15 @@ void find_cell(text_character& t, const block_layout& set, const btron_file* zen
 
 bool is_line_break(char32_t c) { return c == U'\n' || c == U'\r'; }
 
+// A character that would break the line we print, or turn the text around
+// it, is named by its code alone: control characters, the line and
+// paragraph separators, and the bidirectional embeddings, overrides and
+// isolates.
 bool is_shown(char32_t c) {
-    return c >= 0x20 && !(c >= 0x7F && c < 0xA0) && !(c >= 0xD800 && c < 0xE000) && c != 0xFFFD;
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+    const bool separator = c == 0x2028 || c == 0x2029;
+    const bool bidi = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return !control && !separator && !bidi && !(c >= 0xD800 && c < 0xE000) && c != 0xFFFD;
 }
 
 // "3022 U+5516", or "U+D55C" for a character without a cell.
@@ -90,7 +97,7 @@ text_layout lay_out_text(std::string_view text, const btron_file* zen, const btr
     int line = 0, x = 0;
     std::size_t length = 0;
     for (std::size_t at = 0; at < text.size(); at += length) {
-        const char32_t c = decode_utf8(text, at, length);
+        const char32_t c = decode_utf8_character(text, at, length);
         if (is_line_break(c)) {
             // CR LF is one break.
             if (c == U'\r' && at + 1 < text.size() && text[at + 1] == '\n') ++length;

@@ -23,7 +23,7 @@ enum class text_fault : std::uint8_t {
 };
 
 struct text_character {
-    char32_t character;      // U+FFFD for a byte that starts no UTF-8 character
+    char32_t character;      // U+FFFD for each stretch of ill-formed UTF-8
     std::uint16_t code;      // as its sheet labels the cell (JIS, or EUC); 0 when not in the set
     std::uint16_t glyph;     // from the cell, with text_fault::none
     text_fault fault;

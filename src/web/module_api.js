@@ -1,4 +1,4 @@
-// Inside the module: one run of a program on a fresh folder of MEMFS.
+// Inside the module: one run of a program on an empty folder of MEMFS.
 // stdout and stderr are caught as bytes, a whole write at a time, through
 // the streams' own write operation; by default kept and handed back both as
 // bytes and as text decoded as UTF-8. A run may instead take its stdout in
@@ -9,9 +9,20 @@ var mivoChunkBytes = 1 << 20;
 
 function mivoByteSink() {
   var chunks = [], pending = new Uint8Array(mivoChunkBytes), used = 0, consumer = null, total = 0;
+  var consumerError = null;
+  // An exception must not unwind through the program that is writing: the
+  // first one is kept, and later bytes go nowhere.
   function handOver(chunk) {
-    if (consumer) consumer(chunk);
-    else chunks.push(chunk);
+    if (!consumer) {
+      chunks.push(chunk);
+      return;
+    }
+    if (consumerError) return;
+    try {
+      consumer(chunk);
+    } catch (error) {
+      consumerError = { error: error };
+    }
   }
   return {
     // Every byte from now on goes to `take` (null: kept for `take`).
@@ -48,11 +59,12 @@ function mivoByteSink() {
           at += chunks[j].length;
         }
       }
-      var written = total;
+      var written = total, failed = consumerError;
       chunks = [];
       total = 0;
       consumer = null;
-      return { bytes: all, size: written };
+      consumerError = null;
+      return { bytes: all, size: written, consumerError: failed };
     },
   };
 }
@@ -78,25 +90,73 @@ addOnPreRun(function () {
   mivoCatchStream(2, mivoStderr);
 });
 
-// The folder a run sees as its current one; removed after each run.
+// The folder a run sees as its current one, emptied before and after each
+// run. It is the only place a run can write: every other folder of the file
+// system is made read-only once, so that a path that climbs out (`-o
+// ../keep.ttf`, `/tmp/x.ttf`) fails with the system's reason, and nothing
+// of one run is left for the next.
 var mivoRunFolder = '/run';
+var mivoFolderReady = false;
+var mivoRunning = false;
 
-function mivoRemoveTree(path) {
+function mivoLockTree(path) {
+  var names = FS.readdir(path);
+  for (var i = 0; i < names.length; i++) {
+    if (names[i] === '.' || names[i] === '..') continue;
+    var child = (path === '/' ? '' : path) + '/' + names[i];
+    // /proc holds only what the system makes; /run is the run's.
+    if (child === '/proc' || child === mivoRunFolder) continue;
+    var node = FS.lookupPath(child, { follow: false }).node;
+    if (FS.isDir(node.mode)) mivoLockTree(child);
+    else if (FS.isFile(node.mode)) FS.chmod(child, 292);  // 0444
+  }
+  FS.chmod(path, 365);  // 0555
+}
+
+function mivoSetUpFolder() {
+  if (mivoFolderReady) return;
+  FS.mkdir(mivoRunFolder, 511);  // 0777
+  mivoLockTree('/');
+  mivoFolderReady = true;
+}
+
+function mivoEmptyTree(path) {
   var names = FS.readdir(path);
   for (var i = 0; i < names.length; i++) {
     if (names[i] === '.' || names[i] === '..') continue;
     var child = path + '/' + names[i];
-    if (FS.isDir(FS.stat(child).mode)) mivoRemoveTree(child);
-    else FS.unlink(child);
+    var node = FS.lookupPath(child, { follow: false }).node;
+    if (FS.isDir(node.mode)) {
+      mivoEmptyTree(child);
+      FS.rmdir(child);
+    } else {
+      FS.unlink(child);
+    }
   }
-  FS.rmdir(path);
+}
+
+// A given file's name is a path inside the run's folder: parts that are
+// neither empty, '.' nor '..', so that no given file lands elsewhere, and
+// no folder of it another given file.
+function mivoCheckGivenName(name, files) {
+  var parts = name.split('/');
+  for (var i = 0; i < parts.length; i++) {
+    if (parts[i] === '' || parts[i] === '.' || parts[i] === '..' || parts[i].indexOf('\0') >= 0) {
+      throw new Error('mivo: a given file must be named by a path inside the run\'s folder, not ' +
+                      JSON.stringify(name));
+    }
+    var folder = parts.slice(0, i).join('/');
+    if (i > 0 && Object.prototype.hasOwnProperty.call(files, folder)) {
+      throw new Error('mivo: ' + JSON.stringify(folder) + ' is given both as a file and as the folder of ' +
+                      JSON.stringify(name));
+    }
+  }
 }
 
 function mivoMakeParents(path) {
   var parts = path.split('/');
   var at = mivoRunFolder;
   for (var i = 0; i < parts.length - 1; i++) {
-    if (parts[i] === '' || parts[i] === '.') continue;
     at += '/' + parts[i];
     if (!FS.analyzePath(at).exists) FS.mkdir(at);
   }
@@ -132,8 +192,32 @@ function mivoCString(text, allocations) {
 }
 
 Module['runProgram'] = function (program, args, files, onStdout) {
-  if (FS.analyzePath(mivoRunFolder).exists) mivoRemoveTree(mivoRunFolder);
-  FS.mkdir(mivoRunFolder);
+  // The programs, the streams and the folder are one per module: a run
+  // asked for while one is under way (from its onStdout) is refused before
+  // it touches any of them.
+  if (mivoRunning) {
+    throw new Error('mivo: run() was called while another run is under way (from its onStdout); ' +
+                    'call it after that run has returned');
+  }
+  for (var checked in files) mivoCheckGivenName(checked, files);
+  for (var a = 0; a < args.length; a++) {
+    if (args[a].indexOf('\0') >= 0) throw new Error('mivo: an argument cannot hold a NUL character: ' + JSON.stringify(args[a]));
+  }
+  mivoRunning = true;
+  try {
+    return mivoRun(program, args, files, onStdout);
+  } finally {
+    mivoRunning = false;
+  }
+};
+
+function mivoRun(program, args, files, onStdout) {
+  mivoSetUpFolder();
+  mivoEmptyTree(mivoRunFolder);
+  // Whatever a run cut short (a trap) left in the streams is not the next's.
+  mivoStdout.consume(null);
+  mivoStdout.take();
+  mivoStderr.take();
   var given = {};
   for (var name in files) {
     mivoMakeParents(name);
@@ -171,10 +255,13 @@ Module['runProgram'] = function (program, args, files, onStdout) {
     var bytes = FS.readFile(mivoRunFolder + '/' + f);
     if (!old || old.node !== node || !mivoSameBytes(bytes, files[f])) written[f] = bytes;
   }
-  mivoRemoveTree(mivoRunFolder);
+  mivoEmptyTree(mivoRunFolder);
 
   var decoder = new TextDecoder();
   var stdout = mivoStdout.take(), stderr = mivoStderr.take();
+  // onStdout failed: the run went on to its end without it, and its
+  // caller hears why.
+  if (stdout.consumerError) throw stdout.consumerError.error;
   return {
     status: status,
     stdout: stdout.bytes ? decoder.decode(stdout.bytes) : '',
@@ -184,7 +271,7 @@ Module['runProgram'] = function (program, args, files, onStdout) {
     stdoutSize: stdout.size,
     files: written,
   };
-};
+}
 
 Module['memoryBytes'] = function () {
   return HEAPU8.length;

@@ -7,8 +7,12 @@
 // With { onStdout(chunk) }, stdout goes to onStdout in chunks of bytes as it
 // is written and is not kept: r.stdout is '', r.stdoutBytes null, and
 // r.stdoutSize counts the bytes.
-// Each run sees a folder holding just `files`; nothing carries over from one
-// run to the next. A run that traps (out of memory) leaves the module unusable:
+// Each run sees a folder holding just `files` (paths inside it; another name
+// is refused), and can write only there: every file it writes is in r.files
+// or gone, and nothing carries over from one run to the next. run() called
+// from onStdout, while its run is under way, throws at once; an onStdout
+// that throws is called no more, its run goes on to the end, and then run()
+// throws that error. A run that traps (out of memory) leaves the module unusable:
 // make a new one. createMivo({ wasmModule }) instantiates a
 // WebAssembly.Module compiled before (mivo.wasmModule() of another instance,
 // passed to a worker) instead of compiling the wasm again.

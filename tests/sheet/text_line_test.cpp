@@ -70,7 +70,6 @@ TEST(TextLine, EachCharacterThroughItsSetToItsCell) {
         {"control character", jis, "\t", U'\t', text_fault::not_in_set, 0, false, -1},
         {"DEL", jis, "\x7F", 0x7F, text_fault::not_in_set, 0, false, -1},
         {"bad UTF-8", jis, "\xFF", 0xFFFD, text_fault::not_in_set, 0, false, -1},
-        {"surrogate", jis, "\xED\xA0\x80", 0xD800, text_fault::not_in_set, 0, false, -1},
         {"no .han file", jis_zen_only, "ｱ", U'ｱ', text_fault::no_file, 0x2522, true, -1},
         {"no .zen file: JIS", jis_han_only, "亜", U'亜', text_fault::no_file, 0x3021, false, -1},
         {"no .zen file, .han drawn", jis_han_only, "ｱ", U'ｱ', text_fault::none, 0x2522, true, han_cell(0x2522)},
@@ -148,6 +147,36 @@ TEST(TextLine, LinesWrapsAndCuts) {
     }
 }
 
+// Ill-formed UTF-8 as a browser's decoder reads it: one U+FFFD for each
+// maximal subpart of a sequence, and a surrogate is no character.
+TEST(TextLine, IllFormedUtf8IsReadAsBrowsersReadIt) {
+    const files f;
+    const struct {
+        const char* what;
+        std::string text;
+        std::u32string characters;
+    } cases[] = {
+        {"a surrogate's three bytes", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+        {"a surrogate pair's six", "\xED\xA0\xBD\xED\xB8\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"the last character before the surrogates", "\xED\x9F\xBF", U"\uD7FF"},
+        {"the first after", "\xEE\x80\x80", U"\uE000"},
+        {"overlong", "\xC0\xAF\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"U+10FFFF itself", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+        {"a sequence cut short is one", "\xE4\xBA" "a", U"\uFFFDa"},
+        {"cut short at the end", "\xF0\x9F\x98", U"\uFFFD"},
+        {"a stray continuation byte", "\x80" "a", U"\uFFFDa"},
+        {"bytes no sequence begins with", "\xF5\xFF", U"\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const text_layout layout = lay_out_text(c.text, &f.jis, &f.han, glyph_count);
+        std::u32string read;
+        for (const text_character& t : layout.characters) read += t.character;
+        EXPECT_EQ(read, c.characters);
+    }
+}
+
 TEST(TextLine, MissingCountAndTheLinesThatNameThem) {
     const files f;
     // Each missing character once per line, in the order of the text.
@@ -161,6 +190,13 @@ TEST(TextLine, MissingCountAndTheLinesThatNameThem) {
     EXPECT_EQ(no_files.missing, 2);
     EXPECT_EQ(missing_character_lines(no_files),
               (std::vector<std::string>{R"(no .zen file for: "亜" (3021 U+4E9C))", R"(no .han file for: "ｱ" (2522 U+FF71))"}));
+
+    // Characters that would break the printed line or turn it around are
+    // named by their codes alone, as control characters are.
+    EXPECT_EQ(missing_character_lines(lay_out_text("한\u2028\u2029\u202A\u202E\u2066\u2069\t", &f.jis, &f.han,
+                                                   glyph_count)),
+              std::vector<std::string>{"not in JIS X 0208: \"한\" (U+D55C, U+2028, U+2029, U+202A, U+202E, "
+                                       "U+2066, U+2069, U+0009)"});
 
     // Spaces and commas of the text stand inside the quotes.
     EXPECT_EQ(missing_character_lines(lay_out_text("啊 A,.", &f.gb, nullptr, glyph_count)),

@@ -13,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(TextProgram, FilesLinesAndStatus) {
+    const std::string glyphs = std::to_string(freetype_glyph_count(sample_font));
     const struct {
         const char* what;
         std::vector<std::string> args;
@@ -86,6 +87,17 @@ TEST(TextProgram, FilesLinesAndStatus) {
          1,
          {"# no .zen or .han file for \"sample.ttf\""},
          {}},
+        {"a .zen made from another font: the sheet's note",
+         {"sample.ttf", "--text", "a"},
+         [](const std::string& folder) {
+             byte_vector zen = read_file(folder + "/sample.zen");
+             zen[140] = 0x60, zen[141] = 0xEA;  // cell 0x2121: glyph 60000
+             write_file(folder + "/sample.zen", zen);
+         },
+         1,
+         {"* sample.text.png: JIS X 0208, 1 character, 0 missing, 1 line, 48 x 48 px",
+          "# sample.zen: 1 glyph indices beyond the font's " + glyphs + " glyphs: made from another font?"},
+         {"sample.text.png"}},
         {"the picture's name is the font itself",
          {"sample.ttf", "--text", "a"},
          [](const std::string& folder) { fs::create_symlink("sample.ttf", folder + "/sample.text.png"); },

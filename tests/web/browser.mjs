@@ -86,12 +86,14 @@ export async function openTab(browser, options = { viewport: { width: 1200, heig
   return Object.assign(tab, tabHelpers(page));
 }
 
-// The files the command-line pipeline writes for the same choice.
+// The files the command-line pipeline writes for the same choice; a name
+// that begins with '-' given as ./NAME, as a user would type it.
 export function nativePipeline(font, face, mode, collection, direct, options = []) {
+  const arg = (name) => (name.startsWith('-') ? `./${name}` : name);
   const files = {};
   let converted = font;
   if (!direct) {
-    const prepArgs = [font.name, ...(collection ? ['-i', String(face)] : []), ...options];
+    const prepArgs = [arg(font.name), ...(collection ? ['-i', String(face)] : []), ...options];
     const prep = runNative('mivo-prep', prepArgs, { [font.name]: font.bytes });
     const [name, bytes] = Object.entries(prep.files)[0];
     files[name] = bytes;
@@ -100,9 +102,10 @@ export function nativePipeline(font, face, mode, collection, direct, options = [
     // The font that the BTRON files go with is offered as it was picked.
     files[font.name] = font.bytes;
   }
-  const conversion = runNative('mivo', [converted.name, ...modeArguments[mode]], { [converted.name]: converted.bytes });
+  const conversion = runNative('mivo', [arg(converted.name), ...modeArguments[mode]],
+                               { [converted.name]: converted.bytes });
   Object.assign(files, conversion.files);
-  const sheet = runNative('mivo-sheet', [converted.name], { [converted.name]: converted.bytes, ...conversion.files });
+  const sheet = runNative('mivo-sheet', [arg(converted.name)], { [converted.name]: converted.bytes, ...conversion.files });
   Object.assign(files, sheet.files);
   return files;
 }

@@ -97,6 +97,9 @@ describe('refusals and command lines', () => {
     if (konatu) {
       const other = mivo.run('mivo', [konatu.name], { [konatu.name]: konatu.bytes }).files;
       same('mivo-sheet', [sample.name, 'Konatu.zen'], { ...files, 'Konatu.zen': other['Konatu.zen'] });
+      // The same note in text mode.
+      const text = same('mivo-sheet', [sample.name, 'Konatu.zen', '--text', 'あ亜'], { ...files, 'Konatu.zen': other['Konatu.zen'] });
+      assert.match(text.stdout, /^# Konatu\.zen: \d+ glyph indices beyond the font's \d+ glyphs: made from another font\?$/m);
     }
   });
 });
@@ -203,6 +206,98 @@ describe('one module, many runs', () => {
     // The folder holds only the files given: nothing of the last run stays.
     const second = mivo.run('mivo-sheet', [sample.name], files);
     assert.match(second.stdout, /^# no \.zen or \.han file/m);
+  });
+
+  test('a run writes only in its own folder, and nothing of it is left for the next', () => {
+    const sample = sampleFont();
+    const files = { [sample.name]: sample.bytes };
+    // Paths that climb out of the run's folder, or name the system's files.
+    const outside = ['../keep.ttf', '/keep.ttf', '/tmp/keep.ttf', 'sub/../../keep.ttf', '/home/web_user/keep.ttf',
+                     '/run/../keep.ttf', '/dev/null'];
+    for (const out of outside) {
+      const run = mivo.run('mivo-prep', [sample.name, '-o', out], files);
+      assert.equal(run.status, 1, `-o ${out}: ${run.stdout}`);
+      // A device is refused as no regular file before the folder is asked.
+      const reason = out === '/dev/null' ? 'Not a regular file' : 'Permission denied';
+      assert.match(run.stdout, new RegExp(`^# "${out.replace(/[.]/g, '\\.')}": file write error: ${reason}$`, 'm'),
+                   `-o ${out}`);
+      assert.deepEqual(run.files, {}, `-o ${out}`);
+    }
+    const converted = mivo.run('mivo', [sample.name], files).files;
+    // The next runs find none of it: a file there would be read as the font.
+    for (const out of outside.filter((o) => o !== '/dev/null')) {
+      const read = mivo.run('mivo', [out, '-d'], {});
+      assert.equal(read.status, 255, out);
+      assert.match(read.stdout, /^# file open error\(read\)$/m, out);
+    }
+    // /dev/null is still the empty device, not a copy of the font.
+    assert.equal(mivo.run('mivo-prep', ['/dev/null', '-l'], {}).stdout, '* "/dev/null"\n# file open error(read)\n');
+    // Nor are the files of one run in the folder of the next.
+    const next = mivo.run('mivo-sheet', ['other.ttf'], { 'other.ttf': sample.bytes });
+    assert.match(next.stdout, /^# no \.zen or \.han file for "other.ttf"$/m);
+    assert.deepEqual(mivo.run('mivo-sheet', [sample.name], { ...files, ...converted }).status, 0);
+  });
+
+  test('a given file is named by a path inside the run\'s folder, or the run is refused', () => {
+    const sample = sampleFont();
+    for (const name of ['../tmp/evil.ttf', '/tmp/evil.ttf', 'a/../../evil.ttf', './evil.ttf', 'a//evil.ttf', '..',
+                        'evil.ttf/', '']) {
+      assert.throws(() => mivo.run('mivo', [name], { [name]: sample.bytes }), /a path inside the run's folder/, name);
+    }
+    assert.throws(() => mivo.run('mivo', ['a'], { a: sample.bytes, 'a/b.ttf': sample.bytes }),
+                  /"a" is given both as a file and as the folder of "a\/b.ttf"/);
+    assert.throws(() => mivo.run('mivo', ['a.ttf\0-d'], { 'a.ttf': sample.bytes }), /cannot hold a NUL character/);
+    // Nothing of a refused run was written anywhere.
+    for (const name of ['../tmp/evil.ttf', '/tmp/evil.ttf', '../evil.ttf', '../tmp/evil.zen']) {
+      assert.match(mivo.run('mivo', [name, '-d'], {}).stdout, /^# file open error\(read\)$/m, name);
+    }
+    // A folder inside is fine.
+    assert.equal(mivo.run('mivo', ['a/b/evil.ttf'], { 'a/b/evil.ttf': sample.bytes }).files['a/b/evil.zen'].length,
+                 mivo.run('mivo', ['evil.ttf'], { 'evil.ttf': sample.bytes }).files['evil.zen'].length);
+  });
+
+  test('run() from inside onStdout fails at once, and the run under way is unharmed', () => {
+    const sample = sampleFont();
+    const files = { [sample.name]: sample.bytes };
+    const args = [sample.name, '-d'];
+    const collect = () => {
+      const chunks = [];
+      return { chunks, onStdout: (chunk) => chunks.push(chunk.slice()) };
+    };
+    const plain = collect();
+    const expected = mivo.run('mivo', args, files, { onStdout: plain.onStdout });
+
+    // The inner call throws; onStdout catches it, and the run goes on.
+    const caught = collect();
+    const inner = [];
+    const outer = mivo.run('mivo', args, files, {
+      onStdout: (chunk) => {
+        try {
+          inner.push(mivo.run('mivo-sheet', [sample.name], files));
+        } catch (error) {
+          inner.push(error.message);
+        }
+        caught.onStdout(chunk);
+      },
+    });
+    assert.ok(inner.length > 0);
+    for (const message of inner) assert.match(message, /^mivo: run\(\) was called while another run is under way/);
+    assert.deepEqual(outer, expected);
+    assert.deepEqual(Buffer.concat(caught.chunks), Buffer.concat(plain.chunks));
+
+    // onStdout lets the error out: that run ends in the module, then throws it.
+    let calls = 0;
+    assert.throws(() => mivo.run('mivo', args, files, {
+      onStdout: () => {
+        calls++;
+        mivo.run('mivo', args, files);
+      },
+    }), /another run is under way/);
+    assert.equal(calls, 1, 'a failed onStdout is called no more');
+    // The module is as before, the folder empty.
+    assert.deepEqual(mivo.run('mivo', args, files, { onStdout: () => {} }), expected);
+    assert.deepEqual(mivo.run('mivo', [sample.name, '-gb'], files), mivo.run('mivo', [sample.name, '-gb'], files));
+    assert.match(mivo.run('mivo-sheet', [sample.name], files).stdout, /^# no \.zen or \.han file/m);
   });
 
   test('the 25 MB Noto Serif CJK collection', () => {

@@ -112,6 +112,56 @@ describe('many fonts at once', () => {
     assert.ok(await page.isVisible('a#download-all'));
   });
 
+  test('fonts of one name, one picked twice, and names like options: a row and a folder each', async () => {
+    const { page, settle, rows, chooseRow, download, assertSameFiles } = desktop;
+    const sample = sampleFont();
+    const other = ipag || fontAt('/usr/share/fonts/truetype/konatu/Konatu.ttf');
+    // Two files named a.ttf from two folders, the first of them dropped
+    // twice, and fonts whose names a program could take for options.
+    const dropped = [['a.ttf', sample, 0], ['a.ttf', other, 1], ['a.ttf', sample, 0], ['-x.ttf', sample, 2],
+                     ['--help', sample, 3], ['.ttf', sample, 4]].filter(([, font]) => font);
+    const state = await settle(() => page.evaluate(async (files) => {
+      const made = new Map();
+      const transfer = new DataTransfer();
+      for (const [name, bytes, id] of files) {
+        if (!made.has(id)) made.set(id, new File([new Uint8Array(bytes)], name, { type: 'font/ttf' }));
+        transfer.items.add(made.get(id));
+      }
+      document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    }, dropped.map(([name, font, id]) => [name, [...font.bytes], id])));
+    assert.equal(state, 'done');
+    const fontsShown = dropped.filter(([, , id], i) => dropped.findIndex(([, , other]) => other === id) === i);
+    assert.deepEqual((await rows()).map((r) => [r.font, r.state]), fontsShown.map(([name]) => [name, 'done']));
+
+    // Each font's files, in a folder of its own.
+    const expected = {};
+    const folders = { 0: 'a', 1: 'a (2)', 2: '-x', 3: '--help', 4: '.ttf' };
+    for (const [name, font, id] of fontsShown) {
+      const direct = font === sample || font.name === 'Konatu.ttf';
+      for (const [file, bytes] of Object.entries(nativePipeline({ name, bytes: font.bytes }, 0, 'jis', false, direct))) {
+        expected[`${folders[id]}/${file}`] = bytes;
+      }
+    }
+    const zip = await download('a#download-all');
+    const members = unzipSync(new Uint8Array(fs.readFileSync(zip.path)));
+    assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
+    for (const [name, bytes] of Object.entries(expected)) {
+      assert.ok(Buffer.from(members[name]).equals(Buffer.from(bytes)) || (name.endsWith('.png') && samePixels(members[name], bytes)), name);
+    }
+
+    // A font named .ttf: its files, sheets and text preview are the programs'.
+    await chooseRow('.ttf', '');
+    await assertSameFiles(nativePipeline({ name: '.ttf', bytes: sample.bytes }, 0, 'jis', false, true));
+    assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((i) => i.dataset.file)),
+                     ['.ttf.han', '.ttf.zen']);
+    await page.waitForFunction(() => !document.querySelector('#preview img').hidden &&
+      document.querySelector('#preview img').alt.includes('.ttf'), null, { timeout: hungPageMs });
+    await chooseRow('--help', '');
+    assert.match(await page.textContent('#log'), /^\$ mivo \.\/--help$/m);
+    await page.waitForFunction(() => !document.querySelector('#preview img').hidden, null, { timeout: hungPageMs });
+    await screenshot(desktop, 'page-odd-names');
+  });
+
   test('Cancel stops the whole batch; fonts picked while a batch runs replace it', async () => {
     const { page, settle, rows, pickMany } = desktop;
     const big = fontAt(bigCollectionPath);

@@ -244,6 +244,38 @@ describe('the page itself', () => {
     await assertSameFiles(nativePipeline(big, 0, 'gb', true, false));
   });
 
+  test('a new mode while the first worker still compiles: the batch ends, and so do the preview and the listing', async () => {
+    const fresh = await openTab(browser);
+    try {
+      const { page: tabPage } = fresh;
+      // As the page has loaded, in one task, so that no worker's message
+      // comes between: a pick, and a new mode once its batch has begun.
+      await tabPage.addInitScript(({ base64 }) => {
+        document.addEventListener('DOMContentLoaded', async () => {
+          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          const transfer = new DataTransfer();
+          transfer.items.add(new File([bytes], 'sample.ttf', { type: 'font/ttf' }));
+          document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+          for (let i = 0; i < 20 && !document.querySelector('#results [data-face]'); i++) await Promise.resolve();
+          window.moduleAtModeChange = document.body.dataset.module;
+          document.querySelector('#mode').value = 'gb';
+          document.querySelector('#mode').dispatchEvent(new Event('change'));
+        });
+      }, { base64: Buffer.from(sampleFont().bytes).toString('base64') });
+      await fresh.load();
+      await tabPage.waitForFunction(() => window.moduleAtModeChange !== undefined);
+      assert.equal(await tabPage.evaluate(() => window.moduleAtModeChange), 'loading');
+      await tabPage.waitForFunction(() => document.body.dataset.state === 'done', null, { timeout: hungPageMs });
+      assert.deepEqual((await fresh.rows()).map((r) => [r.font, r.state]), [['sample.ttf', 'done']]);
+      assert.match(await tabPage.textContent('#log'), /^\$ mivo sample\.ttf -gb$/m);
+      await tabPage.waitForFunction(() => !document.querySelector('#preview img').hidden, null, { timeout: hungPageMs });
+      assert.equal(await fresh.settle(() => tabPage.click('button#listing')), 'done');
+      assert.match(await tabPage.textContent('#listing-text'), /^\* "sample\.ttf"/);
+    } finally {
+      await fresh.context.close();
+    }
+  });
+
   test('the About section: mivo\'s license and the notices of the libraries in the page, FreeType\'s credit among them', async () => {
     const built = (name) => fs.readFileSync(path.join(webDir, name), 'utf8').replace(/\n$/, '');
     assert.equal(await page.isVisible('#about #notices'), false);

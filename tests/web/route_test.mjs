@@ -3,14 +3,16 @@
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 
-import { cellAt, chooseRoute, convertFont, groupFiles, layoutOf, modeArguments, parseCounts, parseFaces, parseGrids,
-         prepOptions } from '../../web/route.js';
+import { baseName, cellAt, chooseRoute, commandLine, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
+         parseFaces, parseGrids, prepOptions } from '../../web/route.js';
 import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
-import { zipFolders, zipMembers } from '../../web/zip.js';
+import { memberPart, zipFolders, zipMembers } from '../../web/zip.js';
 import { makeZip } from '../../web/zip_writer.js';
 import { brokenFonts, differences, fontAt, loadModule, root, runNative, sampleFont } from './support.mjs';
 
@@ -58,21 +60,25 @@ describe('routes', () => {
 });
 
 // The native pipeline for the same choice: mivo-prep (copy route), mivo,
-// mivo-sheet; every file in the order written.
+// mivo-sheet; every file in the order written. A name that begins with '-'
+// is given as ./NAME, as a user would type it.
 function nativeFiles(font, face, mode, collection, direct, options = []) {
+  const arg = (name) => (name.startsWith('-') ? `./${name}` : name);
   const files = {};
   let converted = font;
   if (!direct) {
-    const prepArgs = [font.name, ...(collection ? ['-i', String(face)] : []), ...options];
+    const prepArgs = [arg(font.name), ...(collection ? ['-i', String(face)] : []), ...options];
     const prep = runNative('mivo-prep', prepArgs, { [font.name]: font.bytes });
     Object.assign(files, prep.files);
     const [name, bytes] = Object.entries(prep.files)[0];
     converted = { name, bytes };
   }
-  const conversion = runNative('mivo', [converted.name, ...modeArguments[mode]], { [converted.name]: converted.bytes });
+  const conversion = runNative('mivo', [arg(converted.name), ...modeArguments[mode]],
+                               { [converted.name]: converted.bytes });
   Object.assign(files, conversion.files);
   if (conversion.status === 0) {
-    Object.assign(files, runNative('mivo-sheet', [converted.name], { [converted.name]: converted.bytes, ...conversion.files }).files);
+    Object.assign(files, runNative('mivo-sheet', [arg(converted.name)],
+                                   { [converted.name]: converted.bytes, ...conversion.files }).files);
   }
   return files;
 }
@@ -177,9 +183,17 @@ describe('cells', () => {
     }
   });
 
-  test('grids as mivo-sheet prints them', () => {
-    assert.deepEqual(parseGrids('* a.zen.png: 94 x 84 cells of 32 px from (72, 114), 3097 x 2819 px\n* other\n'),
-                     { 'a.zen.png': { columns: 94, lines: 84, pitch: 32, x: 72, y: 114, width: 3097, height: 2819 } });
+  test('grids as mivo-sheet prints them, by the file each shows', () => {
+    const grid = { columns: 94, lines: 84, pitch: 32, x: 72, y: 114, width: 3097, height: 2819 };
+    const count = (name) => `* ${name}: JIS X 0208, 6879 characters, 273 with a glyph, 6606 without\n`;
+    const gridLine = (name) => `* ${name}: 94 x 84 cells of 32 px from (72, 114), 3097 x 2819 px\n`;
+    assert.deepEqual(parseGrids(`${count('a.zen')}${gridLine('a.zen.png')}* other\n`),
+                     { 'a.zen': { picture: 'a.zen.png', ...grid } });
+    // The picture is named as printed, whatever its name; ./ given for a
+    // name with a leading '-' is not the folder's.
+    assert.deepEqual(parseGrids(`${count('./-x.zen')}${gridLine('./-x.zen.png')}${count('b.han')}`),
+                     { '-x.zen': { picture: '-x.zen.png', ...grid } });
+    assert.deepEqual(parseGrids(gridLine('a.zen.png')), {});
   });
 });
 
@@ -237,14 +251,49 @@ describe('files as they go, and the .zip', () => {
   });
 
   test('a folder per font file, names as the programs write them', () => {
-    assert.deepEqual([...zipFolders(['a.ttf', 'a.otf', 'b.ttc', 'a.ttf', 'noext'])],
-                     [['a.ttf', 'a'], ['a.otf', 'a (2)'], ['b.ttc', 'b'], ['noext', 'noext']]);
+    // Keys tell files apart: 1 and 4 are two files named a.ttf, 2 is one
+    // file met twice.
+    const fonts = [[1, 'a.ttf'], [2, 'a.otf'], [3, 'b.ttc'], [2, 'a.otf'], [4, 'a.ttf'], [5, 'noext'], [6, '.ttf']];
+    assert.deepEqual([...zipFolders(fonts.map(([key, name]) => ({ key, name })))],
+                     [[1, 'a'], [2, 'a (2)'], [3, 'b'], [4, 'a (3)'], [5, 'noext'], [6, '.ttf']]);
     const members = zipMembers([
-      { font: 'b.ttc', files: [{ name: 'b-0-bt.ttf' }, { name: 'b-0-bt.zen' }] },
-      { font: 'b.ttc', files: [{ name: 'b-1-bt.ttf' }] },
-      { font: 'a.ttf', files: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
+      { font: { key: 3, name: 'b.ttc' }, files: [{ name: 'b-0-bt.ttf' }, { name: 'b-0-bt.zen' }] },
+      { font: { key: 3, name: 'b.ttc' }, files: [{ name: 'b-1-bt.ttf' }] },
+      { font: { key: 1, name: 'a.ttf' }, files: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
+      { font: { key: 1, name: 'a.ttf' }, files: [{ name: 'a.ttf' }] },
+      { font: { key: 4, name: 'a.ttf' }, files: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
     ]);
-    assert.deepEqual(members.map((m) => m.path), ['b/b-0-bt.ttf', 'b/b-0-bt.zen', 'b/b-1-bt.ttf', 'a/a.ttf', 'a/a.zen']);
+    assert.deepEqual(members.map((m) => m.path),
+                     ['b/b-0-bt.ttf', 'b/b-0-bt.zen', 'b/b-1-bt.ttf', 'a/a.ttf', 'a/a.zen', 'a (2)/a.ttf', 'a (2)/a.zen']);
+  });
+
+  test('every member is one folder and one file name that no extractor takes for another path', () => {
+    const hostile = ['...ttf', '..', '.', '', '..\\..\\x.ttf', 'a/b.ttf', 'C:x.ttf', 'a\nb.ttf', 'a\u0085b.ttf',
+                     'a\u007fb.ttf', '.ttf', '-x.ttf', '--help', 'ok.ttf'];
+    const faces = hostile.map((name, key) => ({
+      font: { key, name },
+      files: [{ name }, { name: `${name}.zen` }, { name: `${baseName(name)}.zen` }, { name: `${name}.zen.png` },
+              { name: `${name.replace(/[.]/g, ':')}.zen` }],
+    }));
+    const members = zipMembers(faces);
+    const paths = members.map((m) => m.path);
+    assert.equal(new Set(paths).size, paths.length, 'no two members alike');
+    for (const path of paths) {
+      const parts = path.split('/');
+      assert.equal(parts.length, 2, path);
+      for (const part of parts) {
+        assert.ok(part !== '' && !/^\.*$/.test(part), path);
+        assert.doesNotMatch(part, /[\\:\u0000-\u001f\u007f-\u009f]/, path);
+      }
+    }
+    // Names that are safe stay as the programs wrote them.
+    for (const name of ['ok.ttf', '.ttf', '-x.ttf', '--help', 'a b (2).zen.png', '明朝.zen']) {
+      assert.equal(memberPart(name), name);
+    }
+    assert.deepEqual(['...ttf', '..', '', 'a\\b:c'].map(memberPart), ['...ttf', '__', '_', 'a_b_c']);
+    // The folders of faces still go apart, each font's files in its own.
+    const folders = new Set(paths.map((p) => p.split('/')[0]));
+    assert.equal(folders.size, hostile.length);
   });
 
   test('the .zip holds each member\'s bytes', async () => {
@@ -261,7 +310,66 @@ describe('files as they go, and the .zip', () => {
 
 describe('counts', () => {
   test('as mivo-sheet prints them', () => {
-    assert.deepEqual(parseCounts('* a.zen: JIS X 0208, 6879 characters, 273 with a glyph, 6606 without\n* a.zen.png: x\n'),
-                     [{ file: 'a.zen', set: 'JIS X 0208', characters: 6879, glyphs: 273 }]);
+    assert.deepEqual(parseCounts('* a.zen: JIS X 0208, 6879 characters, 273 with a glyph, 6606 without\n* a.zen.png: x\n' +
+                                 '* ./-a.han: JIS X 0201, 158 characters, 95 with a glyph, 63 without\n'),
+                     [{ file: 'a.zen', set: 'JIS X 0208', characters: 6879, glyphs: 273 },
+                      { file: '-a.han', set: 'JIS X 0201', characters: 158, glyphs: 95 }]);
+  });
+});
+
+describe('names the programs give', () => {
+  test('the log\'s command lines run, pasted into sh, the program on those very words', () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mivo-log-'));
+    try {
+      // A mivo that writes the words it was given, each ended by a NUL.
+      fs.writeFileSync(path.join(dir, 'mivo'), '#!/bin/sh\nprintf \'%s\\0\' "$@" > "$(dirname "$0")/words"\n');
+      fs.chmodSync(path.join(dir, 'mivo'), 0o755);
+      const words = ['plain.ttf', 'My Font.ttf', 'x$(touch PWNED).ttf', 'x`touch PWNED`.ttf', 'a"b.ttf', "it's.ttf",
+                     'a\\b.ttf', 'wow!.ttf', '%PATH%.ttf', 'two\nlines.ttf', './-x.ttf', '--help', '明朝 体.ttf', '',
+                     '~', '*.ttf', 'a;b', '#x', 'a\u202eb.ttf', '\u{20000}.ttf', 'tab\t.ttf'];
+      for (const word of words) {
+        const line = commandLine('mivo', [word, '-gb']);
+        assert.ok(line.startsWith('$ mivo '), line);
+        const run = spawnSync('sh', ['-c', line.slice(2)], { cwd: dir, env: { PATH: `${dir}:/usr/bin:/bin` } });
+        assert.equal(run.status, 0, `${line}: ${run.stderr}`);
+        assert.deepEqual(fs.readFileSync(path.join(dir, 'words'), 'utf8').split('\0').slice(0, -1), [word, '-gb'], line);
+        assert.deepEqual(fs.readdirSync(dir).sort(), ['mivo', 'words'], line);
+      }
+      // Words a shell takes as they are stay as they are.
+      assert.equal(commandLine('mivo-prep', ['明朝.ttf', '-i', '1', '--windows-forms', './-x.ttf']),
+                   '$ mivo-prep 明朝.ttf -i 1 --windows-forms ./-x.ttf');
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('mivo\'s base name', () => {
+    const cases = [['a.ttf', 'a'], ['a.b.ttf', 'a.b'], ['.ttf', '.ttf'], ['...ttf', '..'], ['noext', 'noext'],
+                   ['a.', 'a'], ['-x.ttf', '-x']];
+    for (const [name, base] of cases) assert.equal(baseName(name), base, name);
+  });
+
+  test('fonts named like options, or oddly, convert as the programs name their files', () => {
+    const sample = sampleFont();
+    const ipag = fontAt('/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf');
+    const cases = [['-x.ttf', sample, true], ['--help', sample, true], ['-l', sample, true], ['.ttf', sample, true],
+                   ['-x.ttf', ipag, false]].filter(([, font]) => font);
+    for (const [name, font, direct] of cases) {
+      const renamed = { name, bytes: font.bytes };
+      const result = convertFont(mivo.run, renamed, 0, 'jis');
+      assert.equal(result.state, 'done', `${name}: ${result.runs.map((r) => r.stdout).join('')}`);
+      assert.equal(result.route.route, direct ? 'direct' : 'copy', name);
+      // The files are those the native programs write for that name.
+      const offered = Object.fromEntries(result.offered.map((f) => [f.name, f.bytes]));
+      const expected = nativeFiles(renamed, 0, 'jis', false, direct);
+      assert.deepEqual(differences({ status: 0, stdout: '', stderr: '', files: expected },
+                                   { status: 0, stdout: '', stderr: '', files: offered }), [], name);
+      assert.ok(result.sheets.every((sheet) => sheet.png && sheet.grid && sheet.picture === `${sheet.file}.png`), name);
+      const drawn = drawText(mivo.run, { name: result.converted, bytes: offered[result.converted] || font.bytes },
+                             result.sheets.map((sheet) => ({ name: sheet.file, bytes: sheet.bytes })), 'あa');
+      assert.equal(drawn.run.status, 0, name);
+      assert.equal(drawn.name, `${baseName(result.converted)}.text.png`, name);
+      assert.ok(drawn.png && drawn.characters === 2 && drawn.missing === 0, name);
+    }
   });
 });

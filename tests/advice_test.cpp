@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "driver/advice.h"
+#include "driver/mivo_options.h"
 #include "mivo_version.h"
 #include "support/font_builder.h"
 #include "support/run_mivo.h"
@@ -32,6 +33,17 @@ byte_vector two_font_collection() {
                        {"cmap", cmap_table({{0, 3, 0}}, {cmap_format4_of({{0x41, 0x5A, 3}})})}},
                       {{{0, 1, 2}}, {{0, 1, 2}}});
 }
+// Members 0 and 3 have no tables: the copies are of members 1 and 2.
+byte_vector collection_with_damaged_ends() {
+    return collection({{"head", head_table()}, {"name", name_table({{1, 0, 0, 1, "F"}})},
+                       {"cmap", cmap_table({{0, 3, 0}}, {cmap_format4_of({{0x41, 0x5A, 3}})})}},
+                      {{{}}, {{0, 1, 2}}, {{0, 1, 2}}, {{}}});
+}
+byte_vector collection_with_one_copy() {
+    return collection({{"head", head_table()}, {"name", name_table({{1, 0, 0, 1, "F"}})},
+                       {"cmap", cmap_table({{0, 3, 0}}, {cmap_format4_of({{0x41, 0x5A, 3}})})}},
+                      {{{}}, {{0, 1, 2}}, {{}}});
+}
 
 struct advice_case {
     const char* what;
@@ -55,8 +67,8 @@ std::vector<advice_case> advice_cases() {
          "mivo: mivo-prep f.ttf writes f-bt.ttf, a copy of this font that mivo converts: mivo f-bt.ttf -gb\n", 255},
         {"in a folder, with a space", "my fonts/a.b.ttf", platform0_font(), {"my fonts/a.b.ttf", "-ksc"},
          "* \"my fonts/a.b.ttf\"\n* KSC5601 mode\n" + refused_0_3,
-         "mivo: mivo-prep \"my fonts/a.b.ttf\" writes my fonts/a.b-bt.ttf, a copy of this font that mivo converts: "
-         "mivo \"my fonts/a.b-bt.ttf\" -ksc\n",
+         "mivo: mivo-prep 'my fonts/a.b.ttf' writes my fonts/a.b-bt.ttf, a copy of this font that mivo converts: "
+         "mivo 'my fonts/a.b-bt.ttf' -ksc\n",
          255},
         {"format 12 only", "f.ttf", format12_font(), {"f.ttf"}, "* \"f.ttf\"\n# bad cmap table\n",
          "mivo: mivo-prep f.ttf writes f-bt.ttf, a copy of this font that mivo converts: mivo f-bt.ttf\n", 255},
@@ -75,6 +87,16 @@ std::vector<advice_case> advice_cases() {
         {"collection, -d", "c.ttc", two_font_collection(), {"c.ttc", "-d"}, "* \"c.ttc\"\n# cannot read name table\n",
          "mivo: \"c.ttc\" is a collection of 2 fonts, and mivo reads single fonts only: mivo-prep c.ttc writes a "
          "copy of each, c-0-bt.ttf to c-1-bt.ttf, which mivo converts (mivo c-0-bt.ttf -d)\n",
+         255},
+        {"collection, its ends damaged", "c.ttc", collection_with_damaged_ends(), {"c.ttc"},
+         "* \"c.ttc\"\n# cannot read name table\n",
+         "mivo: \"c.ttc\" is a collection of 4 fonts, and mivo reads single fonts only: mivo-prep c.ttc writes a "
+         "copy of each, c-1-bt.ttf to c-2-bt.ttf, which mivo converts (mivo c-1-bt.ttf)\n",
+         255},
+        {"collection, one copy", "c.ttc", collection_with_one_copy(), {"c.ttc", "-gb"},
+         "* \"c.ttc\"\n# cannot read name table\n",
+         "mivo: \"c.ttc\" is a collection of 3 fonts, and mivo reads single fonts only: mivo-prep c.ttc writes a "
+         "copy of each, c-1-bt.ttf, which mivo converts (mivo c-1-bt.ttf -gb)\n",
          255},
         {"no such file", "", {}, {"none.ttf"}, "* \"none.ttf\"\n# file open error(read)\n",
          "mivo: cannot read \"none.ttf\": No such file or directory\n", 255},
@@ -95,8 +117,25 @@ std::vector<advice_case> advice_cases() {
              "mivo: mivo-prep f.ttf writes f-bt.ttf, a copy of this font that mivo converts: mivo f-bt.ttf\n",
          255},
         {"a newline in the name", "a\nb.ttf", platform0_font(), {"a\nb.ttf"}, "* \"a\nb.ttf\"\n" + refused_0_3,
-         "mivo: mivo-prep \"a\\nb.ttf\" writes a\\nb-bt.ttf, a copy of this font that mivo converts: "
-         "mivo \"a\\nb-bt.ttf\"\n",
+         "mivo: mivo-prep writes \"a\\nb-bt.ttf\" from \"a\\nb.ttf\", a copy of this font that mivo converts (no "
+         "command is shown: a shell would not pass the name as it is)\n",
+         255},
+        {"a dot in the folder", "x.d/font", unicode_font(), {"x.d/font"}, "* \"x.d/font\"\n* cmap format 4\n",
+         "mivo: \"x.d/font\" gives \"x.han\" and \"x.zen\", not \"x.d/font.han\" and \"x.d/font.zen\": mivo names its "
+         "files after the path up to its last '.', wherever that '.' is\n",
+         0},
+        {"a dot in the folder, -gb", "x.d/font", unicode_font(), {"x.d/font", "-gb"},
+         "* \"x.d/font\"\n* GB2312 mode\n* cmap format 4\n",
+         "mivo: \"x.d/font\" gives \"x.zen\", not \"x.d/font.zen\": mivo names its files after the path up to its last "
+         "'.', wherever that '.' is\n",
+         0},
+        {"a file name that begins with its dot", "d/.ttf", unicode_font(), {"d/.ttf"}, "* \"d/.ttf\"\n* cmap format 4\n",
+         "mivo: \"d/.ttf\" gives \"d/.han\" and \"d/.zen\", not \"d/.ttf.han\" and \"d/.ttf.zen\": mivo names its "
+         "files after the path up to its last '.', wherever that '.' is\n",
+         0},
+        {"a path that is only a dot file", ".ttf", unicode_font(), {".ttf"}, "* \".ttf\"\n* cmap format 4\n", "", 0},
+        {"a dot in the folder, refused", "x.d/font", platform0_font(), {"x.d/font"}, "* \"x.d/font\"\n" + refused_0_3,
+         "mivo: mivo-prep x.d/font writes x.d/font-bt.ttf, a copy of this font that mivo converts: mivo x.d/font-bt.ttf\n",
          255},
         {"control characters in an option", "f.ttf", unicode_font(), {"f.ttf", "-\x1b[2J\r"},
          "* \"f.ttf\"\n* cmap format 4\n", std::string("mivo: unknown option \"-\\x1b[2J\\r\"") + default_mode, 0},
@@ -193,6 +232,25 @@ TEST(Advice, HelpAndVersion) {
     const run_result two = run_mivo({"--version", "-d"}, dir.path);
     EXPECT_EQ(two.out, "* \"--version\"\n# file open error(read)\n");
     EXPECT_EQ(two.status, 255);
+}
+
+// Each of mivo's options is named in the advice on an unknown one, kept
+// in the command on a collection's copy, and put after the font.
+TEST(Advice, EveryOptionEverywhere) {
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/c.ttc", two_font_collection()));
+    ASSERT_TRUE(write_file(dir.path + "/f.ttf", unicode_font()));
+    const std::string unknown = unknown_option_advice("-x");
+    for (const mivo_option& option : mivo_options()) {
+        const std::string name(option.name);
+        SCOPED_TRACE(name);
+        EXPECT_NE(unknown.find(" " + name), std::string::npos) << unknown;
+        EXPECT_TRUE(run_mivo({"c.ttc", name}, dir.path).err.ends_with("(mivo c-0-bt.ttf " + name + ")\n"));
+        EXPECT_TRUE(run_mivo({name, "f.ttf"}, dir.path).err.ends_with("the font comes first: mivo f.ttf " + name + "\n"));
+        EXPECT_EQ(find_mivo_option(name), &option);
+    }
+    EXPECT_EQ(mivo_options().size(), 3u);
+    EXPECT_EQ(find_mivo_option("-GB"), nullptr);
 }
 
 TEST(Advice, OneLine) {

@@ -22,9 +22,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 mkdir fonts
-touch Kiri.ttf ipag.TTF noto.Otf uming.ttc notes.txt kiri.zen KIRI.HAN kiri.zen.png
+touch Kiri.ttf ipag.TTF noto.Otf uming.ttc notes.txt kiri.zen KIRI.HAN kiri.zen.png ./-k.ttf ./-k.zen
 
-fonts="fonts Kiri.ttf ipag.TTF noto.Otf uming.ttc"
+fonts="fonts Kiri.ttf ipag.TTF noto.Otf uming.ttc -k.ttf"
 # what | function | the words typed, the last one being completed | the candidates
 cases=(
     "font first|_mivo|mivo ''|$fonts"
@@ -49,9 +49,13 @@ cases=(
     "prep: -l takes -i only|_mivo_prep|mivo-prep uming.ttc -l -|-i"
     "prep: fonts after -l|_mivo_prep|mivo-prep uming.ttc -l K|Kiri.ttf"
     "prep: nothing after --help|_mivo_prep|mivo-prep --help ''|"
+    "prep: only fonts after --|_mivo_prep|mivo-prep -i 1 -- -|-k.ttf"
+    "prep: more fonts after --|_mivo_prep|mivo-prep -- -k.ttf ''|$fonts"
     "sheet: font first|_mivo_sheet|mivo-sheet ''|$fonts"
     "sheet: long options first|_mivo_sheet|mivo-sheet --v|--version"
-    "sheet: BTRON files after the font|_mivo_sheet|mivo-sheet Kiri.ttf ''|fonts KIRI.HAN kiri.zen"
+    "sheet: BTRON files after the font|_mivo_sheet|mivo-sheet Kiri.ttf ''|fonts KIRI.HAN kiri.zen -k.zen"
+    "sheet: the font after --|_mivo_sheet|mivo-sheet -s 12 -- -|-k.ttf"
+    "sheet: BTRON files after -- and the font|_mivo_sheet|mivo-sheet -- -k.ttf -|-k.zen"
     "sheet: more BTRON files|_mivo_sheet|mivo-sheet Kiri.ttf kiri.zen k|kiri.zen"
     "sheet: size and text options|_mivo_sheet|mivo-sheet Kiri.ttf kiri.zen -|-s --text"
     "sheet: size is a number|_mivo_sheet|mivo-sheet Kiri.ttf -s ''|"

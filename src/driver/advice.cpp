@@ -4,8 +4,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <optional>
+#include <vector>
 
+#include "driver/mivo_options.h"
+#include "io/shell_quote.h"
 #include "io/system_error.h"
 
 namespace mivo {
@@ -18,14 +21,8 @@ std::string quoted(std::string_view name) {
     return text;
 }
 
-// A file name as a word of a command to type: in double quotes when a
-// shell would split or expand it (cmd and PowerShell read them alike).
-std::string command_word(std::string_view name) {
-    const bool plain = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || std::strchr(" '\"$&|;<>()*?[]{}!#~`^%=,", c) != nullptr;
-    });
-    return plain ? one_line(name) : quoted(name);
-}
+// Said instead of a command that would name another file once pasted.
+constexpr const char no_command[] = " (no command is shown: a shell would not pass the name as it is)";
 
 std::string cannot(const char* what, const std::string& file, int error) {
     std::string text = std::string("cannot ") + what + " " + quoted(file);
@@ -39,41 +36,61 @@ std::string cannot_open(const std::string& file, int error) {
     return cannot("read", file, 0) + ": not a file (a FIFO, a socket or a device)";
 }
 
-bool is_option(const std::string& text) { return text == "-d" || text == "-gb" || text == "-ksc"; }
+// `program FILE`, the file as the shell passes it; nullopt when it cannot.
+std::optional<std::string> command_on(const char* program, const std::string& file) {
+    const std::optional<std::string> word = shell_file_word(file);
+    if (!word) return std::nullopt;
+    return std::string(program) + " " + *word;
+}
 
 // mivo's next command on the copy, with the option that was asked for.
-std::string mivo_command(const std::string& copy, const std::string& option) {
-    std::string command = "mivo " + command_word(copy);
-    if (is_option(option)) command += " " + option;
+std::optional<std::string> mivo_command(const std::string& copy, const std::string& option) {
+    std::optional<std::string> command = command_on("mivo", copy);
+    if (command && find_mivo_option(option) != nullptr) *command += " " + option;
     return command;
 }
 
+std::string copies_named(const copy_outlook& outlook, std::string (*name)(std::string_view)) {
+    if (outlook.last_copy.empty()) return name(outlook.first_copy);
+    return name(outlook.first_copy) + " to " + name(outlook.last_copy);
+}
+
 std::string collection_advice(const copy_outlook& outlook, const advice_context& context) {
-    std::string text = quoted(context.font_path) + " is a collection of " + std::to_string(outlook.fonts) +
-                       (outlook.fonts == 1 ? " font" : " fonts") + ", and mivo reads single fonts only: ";
-    const std::string prep = "mivo-prep " + command_word(context.font_path);
-    if (outlook.copies.empty()) return text + prep + " makes no copy of any either: " + one_line(outlook.reason);
-    text += prep + " writes a copy of each, ";
-    text += outlook.copies.size() == 1 ? one_line(outlook.copies.front())
-                                       : one_line(outlook.copies.front()) + " to " + one_line(outlook.copies.back());
-    return text + ", which mivo converts (" + mivo_command(outlook.copies.front(), context.option) + ")";
+    const std::string text = quoted(context.font_path) + " is a collection of " + std::to_string(outlook.fonts) +
+                             (outlook.fonts == 1 ? " font" : " fonts") + ", and mivo reads single fonts only: ";
+    const std::optional<std::string> prep = command_on("mivo-prep", context.font_path);
+    if (outlook.first_copy.empty()) {
+        return text + prep.value_or("mivo-prep") + " makes no copy of any either: " + one_line(outlook.reason);
+    }
+    const std::optional<std::string> mivo = mivo_command(outlook.first_copy, context.option);
+    if (!prep || !mivo || (!outlook.last_copy.empty() && !shell_file_word(outlook.last_copy))) {
+        return text + "mivo-prep writes a copy of each, " + copies_named(outlook, quoted) + ", which mivo converts" +
+               no_command;
+    }
+    return text + *prep + " writes a copy of each, " + copies_named(outlook, one_line) + ", which mivo converts (" +
+           *mivo + ")";
 }
 
 std::string font_advice(const advice_context& context) {
     if (context.outlook == nullptr) return {};
     const copy_outlook& outlook = *context.outlook;
     if (outlook.collection) return collection_advice(outlook, context);
-    if (outlook.copies.empty()) {
+    if (outlook.first_copy.empty()) {
         return outlook.reason.empty() ? std::string{}
                                       : "mivo-prep makes no copy of this font either: " + one_line(outlook.reason);
     }
-    const std::string& copy = outlook.copies.front();
-    return "mivo-prep " + command_word(context.font_path) + " writes " + one_line(copy) +
-           ", a copy of this font that mivo converts: " + mivo_command(copy, context.option);
+    const std::string& copy = outlook.first_copy;
+    const std::optional<std::string> prep = command_on("mivo-prep", context.font_path);
+    const std::optional<std::string> mivo = mivo_command(copy, context.option);
+    if (!prep || !mivo) {
+        return "mivo-prep writes " + quoted(copy) + " from " + quoted(context.font_path) +
+               ", a copy of this font that mivo converts" + no_command;
+    }
+    return *prep + " writes " + one_line(copy) + ", a copy of this font that mivo converts: " + *mivo;
 }
 
 // Optimal string alignment distance: edits, and swaps of neighbours.
-std::size_t edit_distance(const std::string& a, const std::string& b) {
+std::size_t edit_distance(const std::string& a, std::string_view b) {
     std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
     for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
     for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
@@ -89,19 +106,39 @@ std::size_t edit_distance(const std::string& a, const std::string& b) {
 }
 
 // The option that `option` was likely meant to be; null when none is
-// close. -d is suggested only for its capital, being one letter.
-const char* meant_option(std::string_view option) {
+// close. A one-letter option is suggested only for its capital.
+const mivo_option* meant_option(std::string_view option) {
     if (option.size() > 16) return nullptr;
     std::string lower(option);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "-d") return "-d";
-    const char* found = nullptr;
-    for (const char* known : {"-gb", "-ksc"}) {
-        if (edit_distance(lower, known) > 1) continue;
-        if (found != nullptr) return nullptr;  // as near to both
-        found = known;
+    const mivo_option* found = nullptr;
+    for (const mivo_option& known : mivo_options()) {
+        if (lower == known.name) return &known;
+        if (known.name.size() <= 2 || edit_distance(lower, known.name) > 1) continue;
+        if (found != nullptr) return nullptr;  // as near to two
+        found = &known;
     }
     return found;
+}
+
+// "-d, -gb and -ksc"
+std::string option_list() {
+    const auto options = mivo_options();
+    std::string text;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (i > 0) text += i + 1 == options.size() ? " and " : ", ";
+        text += options[i].name;
+    }
+    return text;
+}
+
+// "mivo -gb font.ttf": the font comes first.
+std::string font_first_advice(const advice_context& context) {
+    if (context.option.empty()) return "; the font comes first: mivo FONT " + context.font_path;
+    if (const std::optional<std::string> font = shell_file_word(context.option)) {
+        return "; the font comes first: mivo " + *font + " " + context.font_path;
+    }
+    return "; the font comes first, " + quoted(context.option) + ", then " + context.font_path + no_command;
 }
 
 }  // namespace
@@ -128,36 +165,40 @@ std::string one_line(std::string_view text) {
 }
 
 std::string fault_advice(const run_fault& fault, const advice_context& context) {
-    switch (fault.kind) {
-    case run_fault_kind::cannot_open: {
-        std::string text = cannot_open(context.font_path, fault.error);
-        // "mivo -gb font.ttf": the font comes first.
-        if (fault.error == ENOENT && is_option(context.font_path)) {
-            const std::string font = context.option.empty() ? "FONT" : command_word(context.option);
-            text += "; the font comes first: mivo " + font + " " + context.font_path;
-        }
-        return text;
-    }
-    case run_fault_kind::no_header:
-    case run_fault_kind::no_name:
-    case run_fault_kind::no_cmap:
-    case run_fault_kind::bad_cmap:
-    case run_fault_kind::subtable_refused:
+    if (is_font_fault(fault.kind)) {
         // A read that failed, or a font that mivo refuses.
         if (fault.error != 0) return cannot("read", context.font_path, fault.error);
         return font_advice(context);
-    case run_fault_kind::not_converted:
-    case run_fault_kind::would_replace: return {};
+    }
+    switch (fault.kind) {
+    case run_fault_kind::cannot_open: {
+        std::string text = cannot_open(context.font_path, fault.error);
+        if (fault.error == ENOENT && find_mivo_option(context.font_path) != nullptr) text += font_first_advice(context);
+        return text;
+    }
     case run_fault_kind::not_created:
     case run_fault_kind::not_written: return fault.error != 0 ? cannot("write", fault.file, fault.error) : std::string{};
+    default: return {};
     }
-    return {};
 }
 
 std::string unknown_option_advice(std::string_view option) {
     std::string text = "unknown option " + quoted(option);
-    if (const char* meant = meant_option(option)) text += std::string(" (did you mean ") + meant + "?)";
-    return text + ": mivo converts in the default mode (JIS X 0208), as for no option; its options are -d, -gb and -ksc";
+    if (const mivo_option* meant = meant_option(option)) text += " (did you mean " + std::string(meant->name) + "?)";
+    return text + ": mivo converts in the default mode (JIS X 0208), as for no option; its options are " +
+           option_list();
+}
+
+std::string output_names_advice(const std::string& font_path, const std::vector<std::string>& outputs,
+                                const std::vector<std::string>& own_names) {
+    if (outputs == own_names) return {};
+    auto listed = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? " and " : "") + quoted(names[i]);
+        return text;
+    };
+    return quoted(font_path) + " gives " + listed(outputs) + ", not " + listed(own_names) +
+           ": mivo names its files after the path up to its last '.', wherever that '.' is";
 }
 
 void print_advice(const std::string& advice) {

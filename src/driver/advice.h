@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/run_fault.h"
 #include "prep/copy_outlook.h"
@@ -24,6 +25,12 @@ std::string fault_advice(const run_fault& fault, const advice_context& context);
 
 // The advice on an option that is none of mivo's.
 std::string unknown_option_advice(std::string_view option);
+
+// When mivo's output files for `font_path` are not those named after
+// the font's own name (`own_names`), as "x.d/font" gives "x.zen": the
+// advice that names both.
+std::string output_names_advice(const std::string& font_path, const std::vector<std::string>& outputs,
+                                const std::vector<std::string>& own_names);
 
 // A name as printed elsewhere, except that control characters (a
 // newline above all) become escapes such as \n and \x1b, so that the

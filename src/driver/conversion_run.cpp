@@ -25,6 +25,11 @@ void write_output(const std::string& file_name, const btronfontheader& header, c
 
 }  // namespace
 
+std::vector<std::string> output_names(const std::string& base, const conv_mode& mode) {
+    if (mode.code_set == jis_mode.code_set) return {base + ".han", base + ".zen"};
+    return {base + ".zen"};
+}
+
 std::vector<run_fault> conversion_run(const std::string& font_path, const conv_mode& mode,
                                       const cmap_subtable& subtable, const encoding_record& record,
                                       bytes name_table, const file_identity& font) {
@@ -38,10 +43,11 @@ std::vector<run_fault> conversion_run(const std::string& font_path, const conv_m
     make_fontheader(zen_header, mode.zen_start, mode.zen_end, width_full, name_table);
     make_fontheader(han_header, mode.han_start, mode.han_end, width_half, name_table);
 
-    const std::string base = base_name(font_path);
     std::vector<run_fault> faults;
-    if (mode.code_set == 0x0208) write_output(base + ".han", han_header, han, han_size, font, faults);
-    write_output(base + ".zen", zen_header, zen, zen_size, font, faults);
+    for (const std::string& file : output_names(base_name(font_path), mode)) {
+        const bool half = file.ends_with(".han");
+        write_output(file, half ? han_header : zen_header, half ? han : zen, half ? han_size : zen_size, font, faults);
+    }
     return faults;
 }
 

@@ -12,6 +12,10 @@
 
 namespace mivo {
 
+// mivo's output files for the base name `base`, in the order written:
+// BASE.han (in the default mode only), then BASE.zen.
+std::vector<std::string> output_names(const std::string& base, const conv_mode& mode);
+
 // The faults of the run, in order: the blocks not built, or each output
 // file that failed (the others are still written). Empty on success.
 std::vector<run_fault> conversion_run(const std::string& font_path, const conv_mode& mode,

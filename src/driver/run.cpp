@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "btron/font_writer.h"
 #include "driver/advice.h"
 #include "driver/conversion_run.h"
+#include "driver/mivo_options.h"
 #include "info/listing_run.h"
 #include "io/input_file.h"
 #include "io/output_clash.h"
+#include "io/path_name.h"
 #include "mivo_version.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"
@@ -76,9 +80,10 @@ void print_fault_line(const run_fault& fault) {
     }
 }
 
-bool is_font_fault(run_fault_kind kind) {
-    return kind == run_fault_kind::no_header || kind == run_fault_kind::no_name || kind == run_fault_kind::no_cmap ||
-           kind == run_fault_kind::bad_cmap || kind == run_fault_kind::subtable_refused;
+// A fault of one output file: the others were still written.
+bool is_write_fault(run_fault_kind kind) {
+    return kind == run_fault_kind::not_created || kind == run_fault_kind::not_written ||
+           kind == run_fault_kind::would_replace;
 }
 
 // Prints each fault's line and its advice; 255 when there was any.
@@ -139,20 +144,24 @@ int mivo_main(int argc, const char* const* argv) {
 
     conv_mode mode = jis_mode;
     if (argc == 3) {
-        const char* option = argv[2];
-        if (std::strcmp(option, "-d") == 0) return run_listing(header, name, cmap);
-        if (std::strcmp(option, "-ksc") == 0) {
-            mode = ksc5601_mode;
-            std::printf("* KSC5601 mode\n");
-        } else if (std::strcmp(option, "-gb") == 0) {
-            mode = gb2312_mode;
-            std::printf("* GB2312 mode\n");
+        const mivo_option* option = find_mivo_option(argv[2]);
+        if (option == nullptr) {
+            print_advice(unknown_option_advice(argv[2]));
+        } else if (option->mode == nullptr) {
+            return run_listing(header, name, cmap);
         } else {
-            print_advice(unknown_option_advice(option));
+            mode = *option->mode;
+            std::printf("%s\n", option->mode_line);
         }
     }
-    return report(select_and_convert(font_path, mode, name, cmap, identity_of_stream(font.get())), context,
-                  font.get());
+    const std::vector<run_fault> faults =
+        select_and_convert(font_path, mode, name, cmap, identity_of_stream(font.get()));
+    const int status = report(faults, context, font.get());
+    if (std::all_of(faults.begin(), faults.end(), [](const run_fault& fault) { return is_write_fault(fault.kind); })) {
+        print_advice(output_names_advice(font_path, output_names(base_name(font_path), mode),
+                                         output_names(path_stem(font_path), mode)));
+    }
+    return status;
 }
 
 }  // namespace mivo

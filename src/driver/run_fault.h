@@ -29,6 +29,13 @@ struct run_fault {
     unsigned encoding = 0;
 };
 
+// A fault of the font itself, the ones mivo-prep may mend (unless it is
+// a read that failed, with the system's reason).
+inline bool is_font_fault(run_fault_kind kind) {
+    return kind == run_fault_kind::no_header || kind == run_fault_kind::no_name || kind == run_fault_kind::no_cmap ||
+           kind == run_fault_kind::bad_cmap || kind == run_fault_kind::subtable_refused;
+}
+
 inline run_fault fault_of(run_fault_kind kind, int error = 0, std::string file = {}) {
     run_fault fault;
     fault.kind = kind;

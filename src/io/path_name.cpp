@@ -32,6 +32,13 @@ std::string folder_of(std::string_view path, path_style style) {
     return std::string(path.substr(0, file_name_start(path, style)));
 }
 
+std::string path_stem(std::string_view path, path_style style) {
+    const std::size_t name = file_name_start(path, style);
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot <= name) return std::string(path);
+    return std::string(path.substr(0, dot));
+}
+
 std::string room_for_suffix(std::string_view path, std::size_t suffix_units, std::size_t name_max,
                             path_style style) {
     const std::size_t start = file_name_start(path, style);

@@ -28,6 +28,11 @@ std::string file_name_of(std::string_view path, path_style style = native_path_s
 // "fonts.d/kiri.ttf", "C:" of "C:kiri.ttf", empty when there is none.
 std::string folder_of(std::string_view path, path_style style = native_path_style);
 
+// The path less its file name's extension: "fonts.d/kiri" of
+// "fonts.d/kiri.ttf", and the whole path when the file name has no '.'
+// but at its start ("fonts.d/kiri", ".ttf").
+std::string path_stem(std::string_view path, path_style style = native_path_style);
+
 // `path` with its file name cut short, at a character boundary, so that
 // `suffix_units` more still fit a file name of `name_max` units: bytes by
 // the POSIX rule, UTF-16 code units by the Windows one. A temporary name

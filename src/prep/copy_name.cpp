@@ -40,10 +40,7 @@ std::string from_mac_roman(bytes s) {
 }  // namespace
 
 std::string default_copy_name(const std::string& font_path, bool collection, std::size_t member, bool cff) {
-    const std::size_t base = file_name_start(font_path);
-    std::size_t dot = font_path.rfind('.');
-    if (dot == std::string::npos || dot <= base) dot = font_path.size();
-    std::string name = font_path.substr(0, dot);
+    std::string name = path_stem(font_path);
     if (collection) name.append("-").append(std::to_string(member));
     return name.append(cff ? "-bt.otf" : "-bt.ttf");
 }

@@ -1,20 +1,21 @@
 // What mivo-prep would make of a file, told without writing anything:
 // the copies it writes, or the reason it writes none. mivo's advice asks
 // this, so that it points to mivo-prep exactly when mivo-prep mends the
-// font.
+// font. Only the first and the last member that mivo-prep copies are
+// planned, so that a collection of a million entries costs two plans.
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace mivo {
 
 struct copy_outlook {
     bool collection = false;
-    std::size_t fonts = 0;            // in the file; 0 when it holds none that can be read
-    std::vector<std::string> copies;  // the names of the copies it writes, in order
-    std::string reason;               // why a single font gets no copy, as mivo-prep says it
+    std::size_t fonts = 0;   // in the file; 0 when it holds none that can be read
+    std::string first_copy;  // the name of the first copy it writes, empty for none
+    std::string last_copy;   // of the last one, when that is another
+    std::string reason;      // why it writes no copy, as mivo-prep says it
 };
 
 // `stream` is the open file that `font_path` names.

@@ -9,6 +9,7 @@ const char prep_usage[] =
     "usage: mivo-prep FONT... [-i N] [--windows-forms]\n"
     "       mivo-prep FONT [-i N] -o OUT [--windows-forms]\n"
     "       mivo-prep FONT... -l\n"
+    "       mivo-prep [OPTION]... -- FONT...\n"
     "       mivo-prep --help | --version\n";
 
 const char prep_help[] =
@@ -17,6 +18,7 @@ const char prep_help[] =
     "usage: mivo-prep FONT... [-i N] [--windows-forms]\n"
     "       mivo-prep FONT [-i N] -o OUT [--windows-forms]\n"
     "       mivo-prep FONT... -l\n"
+    "       mivo-prep [OPTION]... -- FONT...\n"
     "       mivo-prep --help | --version\n"
     "\n"
     "  FONT     a TrueType or OpenType font, or a collection (.ttc); each\n"
@@ -28,6 +30,8 @@ const char prep_help[] =
     "           map each character that the font has only under its Windows\n"
     "           form (the wave dash U+301C as U+FF5E, and seven more) to that\n"
     "           form's glyph\n"
+    "  --       end the options: each argument after it is a FONT, even\n"
+    "           one that begins with '-'\n"
     "\n"
     "The copy goes beside FONT: ipag.ttf gives ipag-bt.ttf, font 2 of\n"
     "uming.ttc gives uming-2-bt.ttf. A file that cannot be read or written\n"
@@ -59,10 +63,16 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args, std::st
         args.what = prep_args::action::version;
         return true;
     }
+    bool options_done = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool has_value = i + 1 < argc;
-        if (std::strcmp(arg, "-i") == 0) {
+        if (options_done) {
+            if (*arg == '\0') return false;
+            args.fonts.emplace_back(arg);
+        } else if (std::strcmp(arg, "--") == 0) {
+            options_done = true;
+        } else if (std::strcmp(arg, "-i") == 0) {
             std::size_t index = 0;
             if (args.member || !has_value || !parse_index(argv[++i], index)) return false;
             args.member = index;

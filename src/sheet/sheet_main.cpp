@@ -14,6 +14,7 @@ namespace {
 
 const char usage_text[] =
     "usage: mivo-sheet FONT [BTRON_FILE...] [-s PX] [--text TEXT]\n"
+    "       mivo-sheet [OPTION]... -- FONT [BTRON_FILE...]\n"
     "       mivo-sheet --help | --version\n";
 
 const char help_text[] =
@@ -29,6 +30,8 @@ const char help_text[] =
     "character the files cannot draw is a salmon box.\n\n"
     "  -s PX       glyph size in pixels, 8 to 128 (default 24)\n"
     "  --text TEXT draw TEXT (up to 12 lines of 40 full-width characters)\n"
+    "  --          end the options: each argument after it is a file, even\n"
+    "              one that begins with '-'\n"
     "  --help      show this text\n"
     "  --version   show the version\n\n"
     "Exit status: 0 when every picture was written, 1 when any failed,\n"

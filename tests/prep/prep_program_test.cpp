@@ -126,6 +126,29 @@ TEST(CommandLine, WrongOnesGiveTheUsageAndStatus2) {
         << two_outputs.err;
 }
 
+// -- ends the options: fonts named like options are copied, and options
+// after it are file names too.
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+    const temp_dir dir;
+    for (const char* name : {"-k.ttf", "--help", "-l", "-o"}) ASSERT_TRUE(write_file(dir.path + "/" + name, good_font()));
+    const run_result r = run_prep({"-i", "0", "--", "-k.ttf", "--help", "-l", "-o"}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(folder(dir.path), (std::vector<std::string>{"--help", "--help-bt.ttf", "-k-bt.ttf", "-k.ttf", "-l",
+                                                          "-l-bt.ttf", "-o", "-o-bt.ttf"}));
+    const run_result listed = run_prep({"-l", "--", "-k.ttf"}, dir.path);
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out.rfind("* \"-k.ttf\"\n", 0), 0u) << listed.out;
+    const run_result named = run_prep({"-o", "-x.ttf", "--", "-k.ttf"}, dir.path);
+    EXPECT_EQ(named.status, 0) << named.out;
+    EXPECT_TRUE(fs::exists(dir.path + "/-x.ttf"));
+    // Without it a name that begins with '-' is an option, as before.
+    EXPECT_EQ(run_prep({"-k.ttf"}, dir.path).status, 2);
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{{"--"}, {"--", ""}}) {
+        EXPECT_EQ(run_prep(wrong, dir.path).status, 2) << testing::PrintToString(wrong);
+    }
+}
+
 // A copy never replaces a font the same run reads, before or after it is
 // read, nor a copy the run wrote before: the second write fails, with
 // its reason, and every font given keeps its bytes. Files are told apart

@@ -444,6 +444,55 @@ cmp -s "$held_folder/sample.han" "$scratch/linux/mivo-sample/sample.han" || fail
 leftovers=$(cd "$held_folder" && ls | grep -v -x -e sample.ttf -e sample.zen -e sample.han -e sample-bt.ttf -e sample.han.png || true)
 [ -z "$leftovers" ] && pass "held: no temporary file left" || fail "held: left $leftovers"
 
+# --- Advice pasted into cmd. -------------------------------------------
+# Each command that mivo.exe advises is typed into cmd (its input a pipe,
+# as a user pastes at the prompt), with the programs on PATH, in the
+# font's folder: it must write the files it names there and nothing else.
+# A name that cmd changes even in quotes gets no command, only words.
+paste_bin=$drive_c/paste-bin
+mkdir -p "$paste_bin"
+cp "${windows_program[mivo]}" "${windows_program[mivo-prep]}" "$paste_bin/"
+# pasted FOLDER COMMAND EXPECTED_FILES...: the folder holds exactly these
+# files once cmd has run COMMAND there.
+pasted() {
+    local folder=$1 command=$2
+    shift 2
+    (cd "$folder" && printf '%s\r\nexit\r\n' "$command" | WINEPATH='C:\paste-bin' timeout 120 "$wine" cmd >/dev/null 2>&1) ||
+        true
+    local got expected
+    got=$(cd "$folder" && find . -type f | LC_ALL=C sort)
+    expected=$(printf './%s\n' "$@" | LC_ALL=C sort)
+    expect "cmd ran: $command" "$expected" "$got"
+}
+ipag=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+paste_folder=$drive_c/paste
+if [ -f "$ipag" ]; then
+    for stem in 'my f&o^n(t)' "it's;a,b=c" '-k'; do
+        rm -rf "$paste_folder" && mkdir -p "$paste_folder" && cp "$ipag" "$paste_folder/$stem.ttf"
+        advice=$(cd "$paste_folder" && "$wine" "${windows_program[mivo]}" "$stem.ttf" -gb 2>&1 >/dev/null | tr -d '\r' || true)
+        prep=${advice#mivo: } && prep=${prep%% writes *}
+        next=${advice##*that mivo converts: }
+        [[ $prep == mivo-prep\ * && $next == mivo\ *\ -gb ]] || fail "$stem.ttf: no commands in: $advice"
+        pasted "$paste_folder" "$prep" "$stem.ttf" "$stem-bt.ttf"
+        pasted "$paste_folder" "$next" "$stem.ttf" "$stem-bt.ttf" "$stem-bt.zen"
+    done
+    for stem in '%PATH%' 'bang!'; do
+        rm -rf "$paste_folder" && mkdir -p "$paste_folder" && cp "$ipag" "$paste_folder/$stem.ttf"
+        expect "$stem.ttf: named in words, no command" \
+            "mivo: mivo-prep writes \"$stem-bt.ttf\" from \"$stem.ttf\", a copy of this font that mivo converts (no command is shown: a shell would not pass the name as it is)" \
+            "$(cd "$paste_folder" && "$wine" "${windows_program[mivo]}" "$stem.ttf" 2>&1 >/dev/null | tr -d '\r')"
+    done
+else
+    [ -n "${CI:-}" ] && fail "advice pasted into cmd: $ipag is missing" || echo "skipped: advice pasted into cmd ($ipag is missing)"
+fi
+# "mivo -gb FONT": the command that puts the font first.
+rm -rf "$paste_folder" && mkdir -p "$paste_folder" && cp "$sample" "$paste_folder/-a b&c.ttf"
+advice=$(cd "$paste_folder" && "$wine" "${windows_program[mivo]}" -gb '-a b&c.ttf' 2>&1 >/dev/null | tr -d '\r' || true)
+expect 'mivo.exe -gb "-a b&c.ttf": the font comes first' \
+    'mivo: cannot read "-gb": No such file or directory; the font comes first: mivo ".\-a b&c.ttf" -gb' "$advice"
+pasted "$paste_folder" "${advice##*the font comes first: }" '-a b&c.ttf' '-a b&c.zen'
+rm -rf "$paste_folder" "$paste_bin"
+
 # --- The zip, as a user unpacks it. ---------------------------------------
 # The text files of the zip, less the byte order mark and the CRs.
 zip_text() { sed '1s/^\xef\xbb\xbf//; s/\r$//' "$1"; }

@@ -1,6 +1,6 @@
 # The companion programs each have a folder of their own below src/,
 # tests/ and fuzz/; a folder is built when it holds a CMakeLists.txt.
-set(MIVO_COMPANIONS prep sheet)
+set(MIVO_COMPANIONS prep sheet route)
 
 function(add_companion_subdirectories)
   foreach(companion ${MIVO_COMPANIONS})

@@ -50,7 +50,7 @@ add_custom_target(mivo_compressed_docs ALL DEPENDS ${MIVO_COMPRESSED_DOCS})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${MIVO_PACKAGING_DIR}/copyright @ONLY)
 
 install(FILES ${PROJECT_SOURCE_DIR}/completions/mivo ${PROJECT_SOURCE_DIR}/completions/mivo-prep
-  ${PROJECT_SOURCE_DIR}/completions/mivo-sheet
+  ${PROJECT_SOURCE_DIR}/completions/mivo-sheet ${PROJECT_SOURCE_DIR}/completions/mivo-btron
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${MIVO_PACKAGING_DIR}/README.md.gz ${MIVO_PACKAGING_DIR}/README.ja.md.gz
   ${MIVO_PACKAGING_DIR}/copyright ${MIVO_PACKAGING_DIR}/changelog.gz

@@ -17,7 +17,9 @@ writes BTRON font files: for every character of JIS X 0208 and JIS X 0201,
 of GB2312 or of KS C 5601, the index of the font's glyph that draws it.
 It also lists a font's offset table and its name and cmap tables.
 
-mivo-prep writes a copy of a font, or of a member of a font collection,
-that mivo converts, with the same glyphs. mivo-sheet draws a BTRON font
-file as a picture of its character set, rendered from its font.")
+mivo-btron takes fonts and collections to the files for BTRON in one
+step, one folder per face. mivo-prep writes a copy of a font, or of a
+member of a font collection, that mivo converts, with the same glyphs.
+mivo-sheet draws a BTRON font file as a picture of its character set,
+rendered from its font.")
 include(CPack)

@@ -173,6 +173,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, Advice, testing::ValuesIn(advice_cases()),
                              return name;
                          });
 
+// "mivo a.ttf b.ttf": mivo's lines as ever, and advice that names the
+// program taking both; a file that is no font stays an unknown option.
+TEST(Advice, ASecondFontNamesMivoBtron) {
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/a.ttf", unicode_font()));
+    ASSERT_TRUE(write_file(dir.path + "/-b.ttc", two_font_collection()));
+    ASSERT_TRUE(write_file(dir.path + "/notes.txt", byte_vector(100, 'x')));
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"a.ttf", "-b.ttc"},
+         "mivo: \"-b.ttc\" is a font, not an option: mivo converts one font at a time, \"a.ttf\" here (in the default "
+         "mode, JIS X 0208); mivo-btron a.ttf ./-b.ttc converts both, each face into a folder of its own\n"},
+        {{"a.ttf", "notes.txt"}, std::string("mivo: unknown option \"notes.txt\"") + default_mode},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run_mivo(c.args, dir.path);
+        EXPECT_EQ(r.out, "* \"a.ttf\"\n* cmap format 4\n");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
 // Writes that fail give the system's reason, each file its own line.
 TEST(Advice, FailedWritesGiveTheReason) {
     const temp_dir dir;

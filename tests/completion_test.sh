@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the bash completions of mivo, mivo-prep and mivo-sheet the way bash
+# Runs the bash completions of mivo, mivo-prep, mivo-sheet and mivo-btron the way bash
 # does on Tab: each case sets the words typed, calls the command's
 # completion function and compares the candidates it offers.
 # Usage: completion_test.sh COMPLETIONS_DIR     (exit 77: bash-completion missing)
@@ -13,7 +13,7 @@ if [ ! -r "$framework" ]; then
 fi
 # shellcheck disable=SC1090
 source "$framework"
-for command in mivo mivo-prep mivo-sheet; do
+for command in mivo mivo-prep mivo-sheet mivo-btron; do
     # shellcheck disable=SC1090
     source "$dir/$command"
 done
@@ -64,6 +64,15 @@ cases=(
     "sheet: --text only once|_mivo_sheet|mivo-sheet Kiri.ttf --text abc -|-s"
     "sheet: long option by prefix|_mivo_sheet|mivo-sheet Kiri.ttf --t|--text"
     "sheet: nothing after --version|_mivo_sheet|mivo-sheet --version ''|"
+    "btron: fonts first|_mivo_btron|mivo-btron ''|$fonts"
+    "btron: long options first|_mivo_btron|mivo-btron --|--help --version"
+    "btron: options after a font|_mivo_btron|mivo-btron uming.ttc -|-gb -ksc -i -o --no-windows-forms --"
+    "btron: one mode|_mivo_btron|mivo-btron uming.ttc -gb -|-i -o --no-windows-forms --"
+    "btron: more fonts|_mivo_btron|mivo-btron uming.ttc K|Kiri.ttf"
+    "btron: -o takes a folder|_mivo_btron|mivo-btron uming.ttc -o ''|fonts"
+    "btron: face index is a number|_mivo_btron|mivo-btron uming.ttc -i ''|"
+    "btron: fonts only after --, one that begins with -|_mivo_btron|mivo-btron -- -|-k.ttf"
+    "btron: nothing after --help|_mivo_btron|mivo-btron --help ''|"
 )
 
 failed=0

@@ -3,7 +3,7 @@
 # the one given (scripts/release's, which scripts/package built), extracts
 # it with dpkg -x into a temporary folder and runs each program from there
 # on the sample font: mivo converts it, mivo-prep copies it, mivo-sheet
-# draws the converted files. Checks its Built-Using field, and that every
+# draws the converted files, mivo-btron makes its folder. Checks its Built-Using field, and that every
 # program has its manual page, compressed, and its bash completion, where
 # bash-completion finds it.
 # A companion missing from the package fails the test when CI is set or
@@ -163,6 +163,26 @@ if present mivo-sheet sheet; then
                 fail "mivo-sheet: $png is not a PNG file"
             fi
         done
+    fi
+fi
+
+# mivo-btron: the sample font's folder holds what mivo-prep and mivo
+# give by hand.
+if present mivo-btron route; then
+    check_docs mivo-btron
+    check_static mivo-btron
+    run_ok "mivo-btron --version" "$bin/mivo-btron" --version &&
+        { grep -qF "$version" "$scratch/out" || fail "mivo-btron --version does not print $version"; }
+    folder=mivoSample-Regular
+    if run_ok "mivo-btron sample.ttf -o btron" "$bin/mivo-btron" sample.ttf -o btron &&
+       run_ok "mivo-prep --windows-forms" "$bin/mivo-prep" sample.ttf --windows-forms -o by-hand.ttf &&
+       run_ok "mivo by-hand.ttf" "$bin/mivo" by-hand.ttf; then
+        if cmp -s "btron/$folder/$folder.ttf" by-hand.ttf && cmp -s "btron/$folder/$folder.zen" by-hand.zen &&
+           cmp -s "btron/$folder/$folder.han" by-hand.han; then
+            pass "mivo-btron: its folder holds the files of mivo-prep and mivo by hand"
+        else
+            fail "mivo-btron: its folder differs from mivo-prep and mivo by hand"
+        fi
     fi
 fi
 

@@ -71,6 +71,7 @@ struct programs_on_path {
     programs_on_path() {
         fs::create_symlink(MIVO_EXE, bin.path + "/mivo");
         fs::create_symlink(MIVO_PREP_EXE, bin.path + "/mivo-prep");
+        fs::create_symlink(MIVO_BTRON_EXE, bin.path + "/mivo-btron");
         const char* path = std::getenv("PATH");
         saved_path = path != nullptr ? path : "/usr/bin:/bin";
         ::setenv("PATH", (bin.path + ":" + saved_path).c_str(), 1);
@@ -162,6 +163,27 @@ TEST_P(PastedAdvice, FontAfterTheOption) {
     const std::string mivo = between(r.err, "; the font comes first: ", "");
     ASSERT_TRUE(mivo.starts_with("mivo ") && mivo.ends_with(" -gb")) << r.err;
     paste(mivo, dir.path, {GetParam().stem + ".zen"});
+}
+
+// "mivo a.ttf FONT": "...; mivo-btron a.ttf FONT converts both, ..."
+TEST_P(PastedAdvice, ASecondFontGoesToMivoBtron) {
+    const programs_on_path programs;
+    const scratch dir;
+    const std::string font = GetParam().stem + ".ttf";
+    ASSERT_TRUE(write_file(dir.path + "/a.ttf", unicode_font()));
+    ASSERT_TRUE(write_file(dir.path + "/" + font, platform0_font()));
+    const run_result r = run_mivo({"a.ttf", font}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string btron = between(r.err, "(in the default mode, JIS X 0208); ", " converts both");
+    ASSERT_TRUE(btron.starts_with("mivo-btron ")) << r.err;
+    fs::remove(dir.path + "/a.zen");
+    fs::remove(dir.path + "/a.han");
+    std::set<std::string> made;
+    for (const std::string folder : {"Fixture", "Fixture (2)"}) {
+        made.insert(folder);
+        for (const char* suffix : {".ttf", ".zen", ".han"}) made.insert(folder + "/" + folder + suffix);
+    }
+    paste(btron, dir.path, made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PastedAdvice, testing::ValuesIn(hostile_names),

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "driver/mivo_options.h"
+#include "io/input_file.h"
 #include "io/shell_quote.h"
 #include "io/system_error.h"
+#include "ttf/collection.h"
 
 namespace mivo {
 namespace {
@@ -34,6 +36,16 @@ std::string cannot(const char* what, const std::string& file, int error) {
 std::string cannot_open(const std::string& file, int error) {
     if (error != 0) return cannot("read", file, error);
     return cannot("read", file, 0) + ": not a file (a FIFO, a socket or a device)";
+}
+
+// A regular file that begins as a font or a collection does.
+bool is_font_file(const std::string& path) {
+    if (!is_regular_file(path)) return false;
+    const file_handle file(open_input_stream(path));
+    std::uint8_t head[4];
+    if (!file || !read_stream(file.get(), head)) return false;
+    const std::uint32_t version = std::uint32_t{head[0]} << 24 | std::uint32_t{head[1]} << 16 | head[2] << 8 | head[3];
+    return is_sfnt_version(version) || version == tag_ttcf;
 }
 
 // `program FILE`, the file as the shell passes it; nullopt when it cannot.
@@ -182,7 +194,14 @@ std::string fault_advice(const run_fault& fault, const advice_context& context) 
     }
 }
 
-std::string unknown_option_advice(std::string_view option) {
+std::string unknown_option_advice(std::string_view option, std::string_view font_path) {
+    if (!font_path.empty() && is_font_file(std::string(option))) {
+        std::string text = quoted(option) + " is a font, not an option: mivo converts one font at a time, " +
+                           quoted(font_path) + " here (in the default mode, JIS X 0208); ";
+        const std::optional<std::string> first = shell_file_word(font_path), second = shell_file_word(option);
+        if (!first || !second) return text + "mivo-btron converts both, each face into a folder of its own";
+        return text + "mivo-btron " + *first + " " + *second + " converts both, each face into a folder of its own";
+    }
     std::string text = "unknown option " + quoted(option);
     if (const mivo_option* meant = meant_option(option)) text += " (did you mean " + std::string(meant->name) + "?)";
     return text + ": mivo converts in the default mode (JIS X 0208), as for no option; its options are " +

@@ -23,8 +23,10 @@ struct advice_context {
 // The advice on `fault`, without "mivo: "; empty when there is none.
 std::string fault_advice(const run_fault& fault, const advice_context& context);
 
-// The advice on an option that is none of mivo's.
-std::string unknown_option_advice(std::string_view option);
+// The advice on an option that is none of mivo's. An "option" that is a
+// font file ("mivo a.ttf b.ttf") is told so, with mivo-btron, which takes
+// several fonts, in place of the options.
+std::string unknown_option_advice(std::string_view option, std::string_view font_path = {});
 
 // When mivo's output files for `font_path` are not those named after
 // the font's own name (`own_names`), as "x.d/font" gives "x.zen": the

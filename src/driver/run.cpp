@@ -146,7 +146,7 @@ int mivo_main(int argc, const char* const* argv) {
     if (argc == 3) {
         const mivo_option* option = find_mivo_option(argv[2]);
         if (option == nullptr) {
-            print_advice(unknown_option_advice(argv[2]));
+            print_advice(unknown_option_advice(argv[2], font_path));
         } else if (option->mode == nullptr) {
             return run_listing(header, name, cmap);
         } else {

@@ -41,6 +41,10 @@ bool replace_with(const std::string& temp_path, const std::string& target);
 
 void remove_native(const std::string& path);
 
+// POSIX: `stem` + ".mivo-" + six letters or digits of chance, the name
+// of a temporary file or folder.
+std::string temporary_name(const std::string& stem);
+
 // POSIX: a run killed by SIGTERM, SIGINT or SIGHUP removes its temporary
 // files, then dies of the signal as it would have. The program's entry
 // calls it once; Windows has no such signals and no such call.

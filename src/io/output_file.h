@@ -61,6 +61,13 @@ enum class commit_result {
 // `out.error` holds the reason.
 commit_result commit_output_file(output_file& out);
 
+// A file or folder that a killed run removes (POSIX: SIGTERM, SIGINT,
+// SIGHUP), as it removes its temporary files, until it is kept; folders
+// after files, so that they are empty by then. For the files of a folder
+// that is not in place yet.
+void remove_when_killed(const std::string& path, bool folder);
+void keep_when_killed(const std::string& path);
+
 // Removes the temporary file without touching the target.
 void discard_output_file(output_file& out);
 

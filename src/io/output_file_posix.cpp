@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <random>
 #include <vector>
 
 #include "io/native_output.h"
@@ -38,16 +41,18 @@ std::size_t name_max_of(const std::string& target) {
     return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-// The temporary files not yet renamed or removed, so that a run killed by
-// a signal removes them before it dies. The handler may only read fixed
-// storage: each slot is a path and a flag, filled with the signals
-// blocked. This is the process's one table, shared by every run in it;
-// each run empties the slots it filled.
+// The temporary files and folders not yet renamed or removed, so that a
+// run killed by a signal removes them before it dies. The handler may only
+// read fixed storage: each slot is a path and a flag, filled with the
+// signals blocked. This is the process's one table, shared by every run
+// in it and by the threads of one (mivo-btron's faces), which take turns
+// under `pending_lock`; each run empties the slots it filled.
 struct pending_slot {
     char path[PATH_MAX];
-    volatile std::sig_atomic_t used;
+    volatile std::sig_atomic_t used;  // 0 free, 1 a file, 2 a folder
 };
-pending_slot pending[8];
+pending_slot pending[48];
+std::mutex pending_lock;
 
 constexpr int removal_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -64,38 +69,53 @@ struct signals_held {
     sigset_t before;
     signals_held() {
         const sigset_t set = removal_signal_set();
-        sigprocmask(SIG_BLOCK, &set, &before);
+        pthread_sigmask(SIG_BLOCK, &set, &before);
     }
-    ~signals_held() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+    ~signals_held() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
     signals_held(const signals_held&) = delete;
     signals_held& operator=(const signals_held&) = delete;
 };
 
-// A path too long for a slot, or a ninth file at once, is written all the
-// same, only not removed by a signal.
-void note_pending(const char* path) {
+// A path too long for a slot, or one past the table's slots, is written
+// all the same, only not removed by a signal.
+void note_pending(const char* path, std::sig_atomic_t kind = 1) {
     const std::size_t length = std::strlen(path);
     if (length >= PATH_MAX) return;
+    const std::lock_guard<std::mutex> hold(pending_lock);
     for (pending_slot& slot : pending) {
         if (slot.used) continue;
         std::memcpy(slot.path, path, length + 1);
-        slot.used = 1;
+        slot.used = kind;
         return;
     }
 }
 
 void forget_pending(const std::string& path) {
+    const std::lock_guard<std::mutex> hold(pending_lock);
     for (pending_slot& slot : pending) {
         if (slot.used && path == slot.path) slot.used = 0;
     }
 }
 
-// Async-signal-safe: unlink and raise only. SA_RESETHAND has put the
+// Async-signal-safe: unlink, rmdir, nanosleep and raise only; the files
+// first, so that their folders are empty. Other threads of the run go on
+// meanwhile and may make a noted file or folder just after its pass: the
+// passes repeat a millisecond apart until one finds nothing left, after
+// at least one pause (a short while at most). SA_RESETHAND has put the
 // default action back, which the raised signal takes once the handler
 // returns.
 void remove_pending_and_die(int signal) {
-    for (const pending_slot& slot : pending) {
-        if (slot.used) ::unlink(slot.path);
+    for (int pass = 0; pass < 50; ++pass) {
+        bool found = false;
+        for (const pending_slot& slot : pending) {
+            if (slot.used == 1 && ::unlink(slot.path) == 0) found = true;
+        }
+        for (const pending_slot& slot : pending) {
+            if (slot.used == 2 && (::rmdir(slot.path) == 0 || errno != ENOENT)) found = true;
+        }
+        if (!found && pass > 0) break;
+        const struct timespec pause {0, 1000000};
+        ::nanosleep(&pause, nullptr);
     }
     ::raise(signal);
 }
@@ -108,19 +128,38 @@ int output_target_refusal(const std::string& target) {
     return S_ISDIR(st.st_mode) ? EISDIR : not_regular_file_error;
 }
 
+std::string temporary_name(const std::string& stem) {
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device source;
+    std::string name = stem + ".mivo-";
+    for (int i = 0; i < 6; ++i) name.push_back(letters[source() % (sizeof letters - 1)]);
+    return name;
+}
+
+// The name is noted before the file exists, so that a signal handled by
+// any thread, at any moment, finds it: a name noted for a file not made
+// is only an unlink that fails.
 bool create_temporary_beside(const std::string& target, std::string& temp_path, native_file& file,
                              bool& permissions_set) {
     const std::string stem = room_for_suffix(target, sizeof temporary_suffix - 1, name_max_of(target));
-    std::vector<char> temp_name(stem.begin(), stem.end());
-    for (const char c : temporary_suffix) temp_name.push_back(c);  // with its '\0'
     const signals_held held;
-    const int fd = ::mkstemp(temp_name.data());
-    if (fd < 0) return false;
-    note_pending(temp_name.data());
-    permissions_set = ::fchmod(fd, output_file_mode(target)) == 0;
-    temp_path = temp_name.data();
-    file = fd;
-    return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporary_name(stem);
+        note_pending(name.c_str());
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            forget_pending(name);
+            errno = error;
+            if (error == EEXIST) continue;
+            return false;
+        }
+        permissions_set = ::fchmod(fd, output_file_mode(target)) == 0;
+        temp_path = name;
+        file = fd;
+        return true;
+    }
+    return false;
 }
 
 long long write_native_at(native_file file, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
@@ -161,6 +200,13 @@ void remove_native(const std::string& path) {
     ::unlink(path.c_str());
     forget_pending(path);
 }
+
+void remove_when_killed(const std::string& path, bool folder) {
+    const signals_held held;
+    note_pending(path.c_str(), folder ? 2 : 1);
+}
+
+void keep_when_killed(const std::string& path) { forget_pending(path); }
 
 // A signal that the run was started ignoring (nohup's SIGHUP) stays
 // ignored.

@@ -136,4 +136,8 @@ bool replace_with(const std::string& temp_path, const std::string& target) {
 
 void remove_native(const std::string& path) { DeleteFileW(wide_path(path).c_str()); }
 
+// Windows has no signals that end a run half-way and let it clean up.
+void remove_when_killed(const std::string&, bool) {}
+void keep_when_killed(const std::string&) {}
+
 }  // namespace mivo

@@ -28,6 +28,7 @@ enum class change_kind {
 struct change {
     change_kind kind;
     std::string text;  // one line, without the leading "* "
+    char32_t character = 0;  // form_filled: the standard form that got a glyph
 };
 
 using change_list = std::vector<change>;

@@ -170,7 +170,7 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes, bool wi
              "built a (3,1) format 4 subtable of " + std::to_string(built_segments) + " segments from record " +
                  describe(entries[source]));
     }
-    for (const form_fill& fill : fills) note(changes, change_kind::form_filled, describe(fill));
+    for (const form_fill& fill : fills) changes.push_back({change_kind::form_filled, describe(fill), fill.standard});
     if (!nothing_filled.empty()) note(changes, change_kind::nothing_filled, nothing_filled);
     if (records.size() > 0xFFFF) {
         // Only the built record, the last, can pass the count; it stays.

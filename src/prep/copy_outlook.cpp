@@ -4,9 +4,8 @@
 #include <optional>
 
 #include "io/system_error.h"
-#include "prep/copy_name.h"
+#include "prep/face_copy.h"
 #include "prep/fault_text.h"
-#include "prep/font_plan.h"
 
 namespace mivo {
 namespace {
@@ -14,19 +13,9 @@ namespace {
 // The name of member `index`'s copy, or why mivo-prep makes none.
 std::optional<std::string> plan_copy(std::FILE* stream, const font_members& members, std::size_t index,
                                      const std::string& font_path, std::string& reason) {
-    sfnt_font font;
-    if (const member_fault fault = read_member(stream, members, index, font); fault != member_fault::none) {
-        reason = member_fault_text(fault, index, members.offsets.size());
-        return std::nullopt;
-    }
-    font_plan plan;
-    std::uint32_t bad_tag = 0;
-    errno = 0;
-    if (const plan_fault fault = plan_font(stream, font, members.file_size, plan, bad_tag); fault != plan_fault::none) {
-        reason = plan_fault_text(fault, bad_tag, font_path, system_reason(errno));
-        return std::nullopt;
-    }
-    return default_copy_name(font_path, members.collection, index, plan.sfnt_version == sfnt_version_cff);
+    planned_face face;
+    if (!plan_face(stream, members, index, font_path, {}, face, reason)) return std::nullopt;
+    return face.copy_name;
 }
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include "io/output_file.h"
 #include "io/system_error.h"
 #include "mivo_version.h"
-#include "prep/copy_name.h"
-#include "prep/copy_writer.h"
+#include "prep/face_copy.h"
 #include "prep/fault_text.h"
 #include "prep/prep_args.h"
 
@@ -30,46 +29,24 @@ void print_file_error(const std::string& name, const char* what, int error) {
 bool copy_member(std::FILE* stream, const font_members& members, std::size_t index, const std::string& font_path,
                  const prep_args& args, const file_identity& identity, run_files& run) {
     if (members.collection) std::printf("* font %zu\n", index);
-    sfnt_font font;
-    if (const member_fault fault = read_member(stream, members, index, font); fault != member_fault::none) {
-        print_member_fault(fault, index, members.offsets.size());
+    planned_face face;
+    std::string reason;
+    if (!plan_face(stream, members, index, font_path, {args.windows_forms}, face, reason)) {
+        print_fault(reason);
         return false;
     }
-    font_plan plan;
-    std::uint32_t bad_tag = 0;
-    errno = 0;
-    const plan_fault fault = plan_font(stream, font, members.file_size, plan, bad_tag, {args.windows_forms});
-    if (fault != plan_fault::none) {
-        print_fault(plan_fault_text(fault, bad_tag, font_path, system_reason(errno)));
-        return false;
-    }
-    if (members.collection) {
-        plan.changes.insert(plan.changes.begin(), {change_kind::member_taken,
-                                                   "took font " + std::to_string(index) + " of " +
-                                                       std::to_string(members.offsets.size())});
-    }
-    for (const change& c : plan.changes) std::printf("* %s\n", c.text.c_str());
+    for (const change& c : face.plan.changes) std::printf("* %s\n", c.text.c_str());
 
-    const bool cff = plan.sfnt_version == sfnt_version_cff;
-    const std::string target = args.output ? *args.output : default_copy_name(font_path, members.collection, index, cff);
+    const std::string target = args.output ? *args.output : face.copy_name;
     if (const output_clash clash = find_output_clash(target, identity, &run); clash != output_clash::none) {
         print_fault(output_clash_text(target, clash));
         return false;
     }
-    output_file out;
-    if (!open_output_file(target, out)) {
-        print_file_error(target, "file write error", out.error);
-        return false;
-    }
-    errno = 0;
-    const copy_result result = write_copy(stream, plan, out);
-    if (result == copy_result::read_failed) {
-        print_file_error(font_path, "file read error", errno);
-        return false;
-    }
-    if (result != copy_result::written || commit_output_file(out) != commit_result::committed) {
-        print_file_error(target, "file write error", out.error);
-        return false;
+    int error = 0;
+    switch (write_face_copy(stream, face, target, error)) {
+    case face_write_result::written: break;
+    case face_write_result::read_failed: print_file_error(font_path, "file read error", error); return false;
+    case face_write_result::write_failed: print_file_error(target, "file write error", error); return false;
     }
     note_output(run, target);
     std::printf("* wrote \"%s\"\n", target.c_str());

@@ -1,5 +1,5 @@
 
-// mivo, mivo-prep and mivo-sheet as one module:
+// mivo, mivo-prep, mivo-sheet and mivo-btron as one module:
 //   const mivo = await createMivo();
 //   const r = mivo.run('mivo', ['font.ttf', '-gb'], { 'font.ttf': bytes });
 //   r.status, r.stdout, r.stderr (text, decoded as UTF-8), r.stdoutBytes,
@@ -20,7 +20,7 @@ export async function createMivo({ wasmModule } = {}) {
   const module = await createMivoModule(wasmModule ? { wasmModule } : {});
   return {
     run(program, args = [], files = {}, { onStdout } = {}) {
-      if (!['mivo', 'mivo-prep', 'mivo-sheet'].includes(program)) throw new Error(`no program ${program}`);
+      if (!['mivo', 'mivo-prep', 'mivo-sheet', 'mivo-btron'].includes(program)) throw new Error(`no program ${program}`);
       return module.runProgram(program, args.map(String), files, onStdout);
     },
     // The Unicode character of each cell of a block (0 where the set has

@@ -12,6 +12,7 @@
 #include "driver/run.h"
 #include "io/program_entry.h"
 #include "prep/prep_run.h"
+#include "route/btron_run.h"
 #include "sheet/character_set.h"
 #include "sheet/sheet_lines.h"
 #include "sheet/sheet_main.h"
@@ -27,6 +28,8 @@ constexpr named_program programs[] = {
     {"mivo", mivo::mivo_main},
     {"mivo-prep", mivo::prep_main},
     {"mivo-sheet", mivo::sheet_main},
+    // The page's workers run faces side by side; inside one, one at a time.
+    {"mivo-btron", mivo::btron_main_in_one_thread},
 };
 
 }  // namespace

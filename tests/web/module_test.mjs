@@ -104,6 +104,18 @@ describe('refusals and command lines', () => {
   });
 });
 
+describe('mivo-btron', () => {
+  test('every font, every mode: the folders and lines of the native program', () => {
+    const fonts = [sampleFont(), ...realFonts()];
+    const files = Object.fromEntries(fonts.map((f) => [f.name, f.bytes]));
+    for (const mode of [[], ['-ksc'], ['--no-windows-forms']]) {
+      const run = same('mivo-btron', [...mode, ...fonts.map((f) => f.name)], files);
+      assert.equal(run.status, 0, run.stdout);
+      assert.ok(Object.keys(run.files).every((name) => name.split('/').length === 2), Object.keys(run.files).join());
+    }
+  });
+});
+
 describe('output as bytes', () => {
   test('a Mac Roman name comes out as the bytes mivo writes, not as UTF-8 text', () => {
     // "© Made" in Mac Roman: 0xA9 is ©, not a UTF-8 sequence.

@@ -15,6 +15,7 @@ const nativePrograms = {
   mivo: path.join(nativeDir, 'src/mivo'),
   'mivo-prep': path.join(nativeDir, 'src/prep/mivo-prep'),
   'mivo-sheet': path.join(nativeDir, 'src/sheet/mivo-sheet'),
+  'mivo-btron': path.join(nativeDir, 'src/route/mivo-btron'),
 };
 
 export async function loadModule() {

@@ -57,9 +57,10 @@ x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O2 -Wall -Wextra -Wer
     -o "$mingw/hold_open.exe" "$root/tests/windows/hold_open.cpp"
 
 declare -A linux_program=([mivo]=$linux_build/src/mivo [mivo-prep]=$linux_build/src/prep/mivo-prep
-                          [mivo-sheet]=$linux_build/src/sheet/mivo-sheet)
-declare -A windows_program=([mivo]=$top/mivo.exe [mivo-prep]=$top/mivo-prep.exe [mivo-sheet]=$top/mivo-sheet.exe)
-programs=(mivo mivo-prep mivo-sheet)
+                          [mivo-sheet]=$linux_build/src/sheet/mivo-sheet [mivo-btron]=$linux_build/src/route/mivo-btron)
+declare -A windows_program=([mivo]=$top/mivo.exe [mivo-prep]=$top/mivo-prep.exe [mivo-sheet]=$top/mivo-sheet.exe
+                            [mivo-btron]=$top/mivo-btron.exe)
+programs=(mivo mivo-prep mivo-sheet mivo-btron)
 for program in "${programs[@]}"; do
     [ -x "${linux_program[$program]}" ] || { echo "FAIL: no Linux $program in $linux_build"; exit 1; }
     [ -f "${windows_program[$program]}" ] || { echo "FAIL: no $program.exe in $(basename "$zip")"; exit 1; }
@@ -240,6 +241,20 @@ case_backslashed other mivo-parent-no-dot dotted_folder mivo ../fonts.d/kiri
 dotted_sheet() { dotted_folder && "${linux_program[mivo]}" fonts.d/kiri.ttf >/dev/null; }
 case_backslashed . sheet-dotted-folder dotted_sheet mivo-sheet fonts.d/kiri.ttf
 case_backslashed other sheet-parent dotted_sheet mivo-sheet ../fonts.d/kiri.ttf ../fonts.d/kiri.han
+# mivo-btron: a font, a family and a collection, each face's folder beside
+# its font; a Japanese file name, and the same given with backslashes
+# into a folder of -o.
+link_family() { ln -s /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ipag.ttf &&
+                ln -s /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf ipam.ttf; }
+link_collection() { ln -s /usr/share/fonts/truetype/arphic/uming.ttc uming.ttc; }
+link_sample() { ln -s "$sample" sample.ttf; }
+case_ btron-font link_sample mivo-btron sample.ttf
+case_ btron-family link_family mivo-btron ipag.ttf ipam.ttf
+case_ btron-collection link_collection mivo-btron uming.ttc
+case_ btron-japanese japanese_font mivo-btron フォント/明朝.ttf
+case_backslashed . btron-backslash japanese_font mivo-btron フォント/明朝.ttf -o フォント/btron
+case_ btron-usage : mivo-btron
+
 # A folder given as the font, and the programs' usage.
 folder() { mkdir -p fonts.d; }
 case_ mivo-folder folder mivo fonts.d
@@ -258,7 +273,11 @@ for made in prep-dotted-folder/fonts.d/kiri-bt.ttf prep-parent/fonts.d/kiri-bt.t
             prep-i1-uming/uming-1-bt.ttf prep-i1-NotoSansCJK/NotoSansCJK-1-bt.otf sheet-sample/sample-bt.zen.png \
             sheet-Konatu/Konatu-bt.han.png sheet-ipag/ipag-bt.zen.png sheet-NotoSansCJK/NotoSansCJK-1-bt.zen.png \
             sheet-dotum/dotum-bt.zen.png sheet-uming/uming-1-bt.zen.png sheet-japanese/フォント/明朝.zen.png mivo-japanese/フォント/明朝.zen \
-            prep-japanese/フォント/明朝のコピー.ttf sheet-text/フォント/明朝.text.png; do
+            prep-japanese/フォント/明朝のコピー.ttf sheet-text/フォント/明朝.text.png \
+            btron-font/mivoSample-Regular/mivoSample-Regular.zen btron-family/IPAMincho-Regular/IPAMincho-Regular.han \
+            btron-collection/ARPLUMingTWMBE-Light/ARPLUMingTWMBE-Light.ttf \
+            btron-japanese/フォント/mivoSample-Regular/mivoSample-Regular.ttf \
+            btron-backslash/フォント/btron/mivoSample-Regular/mivoSample-Regular.zen; do
     [ -s "$scratch/windows/$made" ] || fail "no $made"
 done
 pngs=$(cd "$scratch/windows" && find . -name '*.png' | wc -l)
@@ -547,7 +566,7 @@ check_readme_examples() {
         fi
     done
     [ "$ran" -gt 0 ] || fail "README.txt: no example found"
-    for program in mivo-prep mivo-sheet; do
+    for program in mivo-btron mivo-prep mivo-sheet; do
         while read -r usage; do
             grep -qxF "    $usage" <(zip_text "$readme") || fail "README.txt lacks $program's synopsis line: $usage"
         done < <("$wine" "$drive_c/mivo/$program.exe" --help | tr -d '\r' | sed -n 's/^usage: //p; s/^ \{7\}\('"$program"' \)/\1/p')
@@ -565,6 +584,15 @@ check_readme_examples() {
     [ "$(cd "$fonts/drop" && echo *)" = "ipag-bt.han ${copies/ipag-bt.ttf/ipag-bt.ttf ipag-bt.zen}" ] ||
         fail "README.txt: dropped fonts gave $(cd "$fonts/drop" && echo *)"
     [ "$(cd "$fonts/drop2" && echo *)" = "$copies" ] || fail "README.txt: two fonts dropped at once gave $(cd "$fonts/drop2" && echo *)"
+    # A font and a collection dropped at once onto mivo-btron: a folder per
+    # face beside them.
+    mkdir -p "$fonts/drop3"
+    cp "$fonts/ipag.ttf" "$fonts/uming.ttc" "$fonts/drop3/"
+    (cd "$drive_c/mivo" && "$wine" mivo-btron.exe 'C:\fonts\drop3\ipag.ttf' 'C:\fonts\drop3\uming.ttc') >/dev/null 2>&1 ||
+        fail "README.txt: fonts dropped onto mivo-btron.exe failed"
+    local folders="ARPLUMingCN-Light ARPLUMingHK-Light ARPLUMingTW-Light ARPLUMingTWMBE-Light IPAGothic-Regular ipag.ttf uming.ttc"
+    [ "$(cd "$fonts/drop3" && echo *)" = "$folders" ] ||
+        fail "README.txt: fonts dropped onto mivo-btron.exe gave $(cd "$fonts/drop3" && echo *)"
     [ "$failures" -eq "$failed_before" ] && pass "README.txt: $ran examples print what it shows ($skipped PowerShell-only" \
         "ones not run), its synopses are the programs', dropped fonts give the files it names"
     return 0
@@ -625,8 +653,9 @@ check_notices() {
 
 echo "== the zip" >&2
 missing=()
-for member in mivo.exe mivo-prep.exe mivo-sheet.exe README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt \
-              mivo.html mivo-manual.html mivo-prep-manual.html mivo-sheet-manual.html; do
+for member in mivo.exe mivo-prep.exe mivo-sheet.exe mivo-btron.exe README.txt README-ja.txt LICENSE.txt \
+              THIRD-PARTY-NOTICES.txt mivo.html mivo-manual.html mivo-prep-manual.html mivo-sheet-manual.html \
+              mivo-btron-manual.html; do
     [ -s "$top/$member" ] || missing+=("$member")
 done
 [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
@@ -646,7 +675,7 @@ if [ -f "$top/README-ja.txt" ]; then
 fi
 check_notices "$top/THIRD-PARTY-NOTICES.txt"
 check_readme_examples "$top/README.txt" "$top"
-for manual in mivo mivo-prep mivo-sheet; do
+for manual in mivo mivo-prep mivo-sheet mivo-btron; do
     grep -q '^<!DOCTYPE html>' "$top/$manual-manual.html" && grep -qi "<title>$manual(1)" "$top/$manual-manual.html" ||
         fail "$manual-manual.html is not $manual's manual page"
 done
@@ -661,11 +690,12 @@ for side in windows linux; do
     cp "$sample" "$unpacked/$side/sample.ttf"
 done
 (cd "$unpacked/windows" && "$wine" "$top/mivo.exe" sample.ttf && "$wine" "$top/mivo-prep.exe" sample.ttf &&
-    "$wine" "$top/mivo-sheet.exe" sample.ttf) >/dev/null || fail "the zip's programs failed on the sample font"
+    "$wine" "$top/mivo-sheet.exe" sample.ttf && "$wine" "$top/mivo-btron.exe" sample.ttf) >/dev/null ||
+    fail "the zip's programs failed on the sample font"
 (cd "$unpacked/linux" && "${linux_program[mivo]}" sample.ttf && "${linux_program[mivo-prep]}" sample.ttf &&
-    "${linux_program[mivo-sheet]}" sample.ttf) >/dev/null
+    "${linux_program[mivo-sheet]}" sample.ttf && "${linux_program[mivo-btron]}" sample.ttf) >/dev/null
 diff -r "$unpacked/linux" "$unpacked/windows" >/dev/null || fail "the zip's programs: files differ from Linux's"
-pass "$(basename "$zip") ($(stat -c %s "$zip") bytes): its programs convert, copy and draw the sample font"
+pass "$(basename "$zip") ($(stat -c %s "$zip") bytes): its programs convert, copy and draw the sample font, and make its folder"
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]

@@ -50,8 +50,8 @@ function classicModule(text) {
 }
 
 const workerSource = `${classicModule(fs.readFileSync(moduleFile, 'utf8'))}\n${fs.readFileSync(fflateFile, 'utf8')}\n` +
-  joinModules(['route.js', 'zip_writer.js', 'worker.js']);
-const pageScript = joinModules(['messages.js', 'route.js', 'zip.js', 'pool.js', 'sheet_view.js', 'page_state.js',
+  joinModules(['catalog_ja.js', 'program_lines.js', 'route.js', 'zip_writer.js', 'worker.js']);
+const pageScript = joinModules(['catalog_ja.js', 'program_lines.js', 'messages.js', 'route.js', 'zip.js', 'pool.js', 'sheet_view.js', 'page_state.js',
   'listing_view.js', 'preview_view.js', 'face_view.js', 'page.js']);
 if (!pageScript.includes('WORKER_SOURCE')) throw new Error('page.js: no WORKER_SOURCE');
 const script = pageScript.replace('WORKER_SOURCE', () => scriptString(workerSource));

@@ -27,8 +27,17 @@ export function renderRow(row) {
     return span;
   };
   const route = row.result && row.result.route ? say(row.result.route.route === 'copy' ? 'route.copy' : 'route.direct') : '';
-  const counts = row.counts.map((c) => say('counts.file', { file: c.file.replace(/^.*\./, '.'),
-    glyphs: c.glyphs.toLocaleString(page.lang), characters: c.characters.toLocaleString(page.lang) })).join(', ');
+  // Each file's count is one phrase: the lines break only between them.
+  const counts = document.createElement('span');
+  counts.className = 'counts';
+  counts.title = say('results.counts');
+  for (const [i, c] of row.counts.entries()) {
+    const phrase = document.createElement('span');
+    phrase.className = 'count';
+    phrase.textContent = say('counts.file', { file: c.file.replace(/^.*\./, '.'),
+      glyphs: c.glyphs.toLocaleString(page.lang), characters: c.characters.toLocaleString(page.lang) });
+    counts.append(...(i > 0 ? [say('counts.separator'), phrase] : [phrase]));
+  }
   const trouble = document.createElement('span');
   trouble.className = 'trouble';
   const line = row.state === 'failed' ? troubleOf(row) : null;
@@ -41,7 +50,7 @@ export function renderRow(row) {
   element.replaceChildren(
     cell('file', row.index === '' ? row.font.name : `${row.font.name} #${row.index}`),
     cell('family', row.family, say('results.family')), cell('style', row.style, say('results.style')),
-    cell('route', route, say('results.route')), cell('counts', counts, say('results.counts')),
+    cell('route', route, say('results.route')), counts,
     cell('state', say(`state.${row.state}`), say('results.state')), trouble);
 }
 
@@ -159,9 +168,7 @@ export async function renderSheets(row) {
   await Promise.all(row.sheets.map(async (sheet) => {
     const picture = row.files.find((file) => file.name === sheet.picture);
     if (picture && !picture.url) picture.url = remember(URL.createObjectURL(picture.blob));
-    const counts = row.result.runs.find((run) => run.program === 'mivo-sheet');
-    const line = counts && counts.stdout.split('\n').find((l) => parseCounts(l)[0]?.file === sheet.file);
-    await showSheet(place, sheet, line ? line.slice(2) : sheet.file, picture ? picture.url : null, say, (info) => {
+    await showSheet(place, sheet, sheetCaption(row, sheet.file), picture ? picture.url : null, say, (info) => {
       if (!info) return;
       $('#cell-info').value = info;
       delete $('#cell-info').dataset.prompt;
@@ -170,6 +177,14 @@ export async function renderSheets(row) {
   if (batch !== page.batch || row !== page.selected) return;
   applyZoom(place, $('#zoom').value);
   if (row.sheets.length > 0) mark('sheets drawn');
+}
+
+// A sheet's caption, in the page's language, from mivo-sheet's counts.
+export function sheetCaption(row, file) {
+  const count = row.counts.find((c) => c.file === file);
+  if (!count) return file;
+  return say('sheet.caption', { file, set: count.set, characters: count.characters.toLocaleString(page.lang),
+    glyphs: count.glyphs.toLocaleString(page.lang), without: (count.characters - count.glyphs).toLocaleString(page.lang) });
 }
 
 export function renderRoute(row) {
@@ -188,6 +203,9 @@ export function renderDetails({ sheets = true } = {}) {
     page.sheetsDrawing = renderSheets(row);
   } else {
     for (const image of document.querySelectorAll('#sheets img[data-file]')) image.alt = say('sheet.alt', { file: image.dataset.file });
+    for (const caption of document.querySelectorAll('#sheets figcaption[data-file]')) {
+      caption.textContent = sheetCaption(row, caption.dataset.file);
+    }
     if ($('#cell-info').dataset.prompt) $('#cell-info').value = say('cell.prompt');
   }
   if (sheets) clearListing();

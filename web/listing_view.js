@@ -66,7 +66,7 @@ export async function listing() {
   showProgressSoon();
   const current = () => id === page.listingRequest && row === page.selected;
   try {
-    const answer = await page.listingPool.ask({ type: 'listing', font: row.converted }, {
+    const answer = await page.listingPool.ask({ type: 'listing', language: page.lang, font: row.converted }, {
       onProgress: (message) => {
         if (current()) {
           $('#progress-text').textContent = say('progress.listing', { lines: message.lines.toLocaleString('en'),

@@ -4,7 +4,7 @@
 import { languages, pickLanguage } from './messages.js';
 import { baseName, parseCounts, groupFiles, prepOptions } from './route.js';
 import { applyZoom } from './sheet_view.js';
-import { memberPart, zipMembers } from './zip.js';
+import { memberPart, readmeName, zipMembers, zipReadme } from './zip.js';
 import { $, batchBusy, hasBtronFiles, hideProgress, mark, markWorkerStages, mode, page, remember, say, setState,
          showProgressSoon, updateProgress, updateState } from './page_state.js';
 import { renderDetails, renderRow, select } from './face_view.js';
@@ -168,7 +168,7 @@ async function runFile(batch, font, chosenMode, options) {
   const first = addRow(font);
   let listed;
   try {
-    listed = await page.pool.ask({ type: 'faces', font });
+    listed = await page.pool.ask({ type: 'faces', font, language: page.lang });
   } catch (error) {
     if (batch === page.batch) endRow(first, error);
     return;
@@ -193,7 +193,7 @@ async function runFile(batch, font, chosenMode, options) {
 
 async function convertRow(batch, row, chosenMode, options) {
   try {
-    const answer = await page.pool.ask({ type: 'convert', font: row.font, fonts: row.fonts, face: row.face,
+    const answer = await page.pool.ask({ type: 'convert', language: page.lang, font: row.font, fonts: row.fonts, face: row.face,
                                          mode: chosenMode, options });
     if (batch !== page.batch) return;
     mark('result received');
@@ -243,14 +243,18 @@ function zipName() {
 
 async function downloadAll(event) {
   const link = $('#download-all');
-  if (link.dataset.batch === String(page.batch)) return;  // made: the browser downloads it
+  // Made for this batch, its README in this language: the browser downloads it.
+  const made = `${page.batch} ${page.lang}`;
+  if (link.dataset.batch === made) return;
   event.preventDefault();
   const batch = page.batch;
   const faces = page.rows.filter(hasBtronFiles).map((row) => {
     const groups = groupFiles(row.files, row.result.converted);
-    return { font: { key: row.font.serial, name: row.font.name }, files: [...groups.btron, ...groups.pictures] };
+    return { font: { key: row.font.serial, name: row.font.name }, btron: groups.btron, pictures: groups.pictures };
   });
-  const members = zipMembers(faces).map(({ path, blob }) => ({ path, blob }));
+  const files = zipMembers(faces);
+  const readme = new Blob([zipReadme(files, say)], { type: 'text/plain' });
+  const members = [{ path: readmeName, blob: readme }, ...files.map(({ path, blob }) => ({ path, blob }))];
   $('#progress-text').textContent = say('progress.zip');
   $('#progress').hidden = false;
   try {
@@ -258,7 +262,7 @@ async function downloadAll(event) {
     if (batch !== page.batch) return;
     link.href = remember(URL.createObjectURL(answer.blob));
     link.download = zipName();
-    link.dataset.batch = String(batch);
+    link.dataset.batch = made;
     link.click();
   } catch (error) {
     // A batch that replaced this one has its own .zip.

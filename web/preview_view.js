@@ -43,7 +43,7 @@ export async function askPreview() {
   mark('preview asked');
   let answer = null;
   try {
-    answer = await page.previewPool.ask({ type: 'text', font: row.converted, btron, text });
+    answer = await page.previewPool.ask({ type: 'text', language: page.lang, font: row.converted, btron, text });
   } catch {
     // a batch replaced the face, or the worker failed: the next ask draws again
   }

@@ -6,6 +6,8 @@
 //   mivo-prep FONT [-i N], then mivo COPY [MODE]  (any other font, every collection member)
 //   then mivo-sheet on the font that was converted.
 
+import { englishLines } from './program_lines.js';
+
 export const modeArguments = { jis: [], gb: ['-gb'], ksc: ['-ksc'] };
 
 // The names the programs give their files, as the page needs them: a font
@@ -49,12 +51,12 @@ export const prepOptions = [
   { flag: '--windows-forms', id: 'windows-forms', label: 'option.windows-forms' },
 ];
 
-// The fonts of a file as `mivo-prep FONT -l` lists them.
+// The fonts of a file as `mivo-prep FONT -l` lists them, in either language.
 export function parseFaces(listing) {
   const faces = [];
   let collection = false;
   let face = null;
-  for (const line of listing.split('\n')) {
+  for (const line of englishLines(listing).split('\n')) {
     if (/^\* a collection of \d+ fonts$/.test(line)) collection = true;
     const start = /^\* font (\d+)$/.exec(line);
     if (start) {
@@ -95,7 +97,7 @@ export function parseGrids(stdout) {
   const grids = {};
   const pattern = /^\* (.+): (\d+) x (\d+) cells of (\d+) px from \((\d+), (\d+)\), (\d+) x (\d+) px$/;
   let shown = null;
-  for (const line of stdout.split('\n')) {
+  for (const line of englishLines(stdout).split('\n')) {
     const count = parseCounts(line)[0];
     if (count) shown = count.file;
     const m = pattern.exec(line);
@@ -179,7 +181,7 @@ export function convertFont(run, font, face, mode, options = {}, progress = () =
 export function parseCounts(stdout) {
   const counts = [];
   const pattern = /^\* (.+): (.+), (\d+) characters, (\d+) with a glyph/;
-  for (const line of stdout.split('\n')) {
+  for (const line of englishLines(stdout).split('\n')) {
     const m = pattern.exec(line);
     const file = m && folderName(m[1]);
     if (m && isBtronFile(file)) counts.push({ file, set: m[2], characters: Number(m[3]), glyphs: Number(m[4]) });
@@ -214,7 +216,7 @@ export function drawText(run, font, btronFiles, text) {
   const args = [fileArgument(font.name), '--text', text];
   const result = run('mivo-sheet', args, files);
   // The picture is the one its line names.
-  const counts = /^\* (.+): .*, (\d+) characters?, (\d+) missing, \d+ lines?, \d+ x \d+ px$/m.exec(result.stdout);
+  const counts = /^\* (.+): .*, (\d+) characters?, (\d+) missing, \d+ lines?, \d+ x \d+ px$/m.exec(englishLines(result.stdout));
   const name = counts ? folderName(counts[1]) : null;
   return { run: { program: 'mivo-sheet', args, status: result.status, stdout: result.stdout, stderr: result.stderr },
            name, png: (name !== null && result.files[name]) || null, characters: counts ? Number(counts[2]) : 0,

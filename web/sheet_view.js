@@ -27,6 +27,7 @@ export function describeCell(sheet, x, y, say) {
 export async function showSheet(container, sheet, caption, url, say, info) {
   const figure = document.createElement('figure');
   const title = document.createElement('figcaption');
+  title.dataset.file = sheet.file;
   title.textContent = caption;
   const frame = document.createElement('div');
   frame.className = 'sheet-frame';

@@ -30,11 +30,19 @@ function stage(label) {
   stages.push([label, performance.timeOrigin + performance.now()]);
 }
 
-function timedRun(program, args, files) {
-  stage(`${program} ${args.slice(1).join(' ')} starts`.replace('  ', ' '));
-  const result = mivo.run(program, args, files);
-  stage(`${program} ${args.slice(1).join(' ')} ends`.replace('  ', ' '));
-  return result;
+// The module's runs for one request, in the page's language (the page
+// reads the programs' lines in either).
+function runsOf(request) {
+  return (program, args, files, options = {}) => mivo.run(program, args, files, { ...options, language: request.language });
+}
+
+function timedRun(run) {
+  return (program, args, files) => {
+    stage(`${program} ${args.slice(1).join(' ')} starts`.replace('  ', ' '));
+    const result = run(program, args, files);
+    stage(`${program} ${args.slice(1).join(' ')} ends`.replace('  ', ' '));
+    return result;
+  };
 }
 
 function charactersOf(layout) {
@@ -85,7 +93,7 @@ async function convert(request) {
   const font = await fontOf(request.font);
   stage('font read');
   const progress = (step, count, program) => self.postMessage({ type: 'progress', id: request.id, step, count, program });
-  const result = convertFace(timedRun, font, request.fonts, request.face, request.mode, request.options, progress);
+  const result = convertFace(timedRun(runsOf(request)), font, request.fonts, request.face, request.mode, request.options, progress);
   for (const sheet of result.sheets) {
     const layout = layoutOf(layouts, sheet.bytes);
     sheet.layout = layouts[layout] || null;
@@ -101,19 +109,19 @@ async function convert(request) {
 async function answer(request) {
   if (request.type === 'faces') {
     const font = await fontOf(request.font);
-    self.postMessage({ type: 'faces', id: request.id, ...listFaces(mivo.run, font), memory: mivo.memoryBytes() });
+    self.postMessage({ type: 'faces', id: request.id, ...listFaces(runsOf(request), font), memory: mivo.memoryBytes() });
   } else if (request.type === 'convert') {
     await convert(request);
   } else if (request.type === 'listing') {
     const font = await fontOf(request.font);
     const sink = listingSink(request.id);
-    const { stdoutBytes, stderrBytes, ...result } = listFont(mivo.run, font, sink.put);
+    const { stdoutBytes, stderrBytes, ...result } = listFont(runsOf(request), font, sink.put);
     self.postMessage({ type: 'listing', id: request.id, result: { ...result, ...sink.end() }, memory: mivo.memoryBytes() });
   } else if (request.type === 'text') {
     const font = await fontOf(request.font);
     const btron = await Promise.all(request.btron.map(async ({ name, blob }) => ({
       name, bytes: new Uint8Array(await blob.arrayBuffer()) })));
-    const drawn = drawText(mivo.run, font, btron, request.text);
+    const drawn = drawText(runsOf(request), font, btron, request.text);
     self.postMessage({ type: 'text', id: request.id, ...drawn }, drawn.png ? [drawn.png.buffer] : []);
   } else if (request.type === 'zip') {
     const members = await Promise.all(request.members.map(async (member) => ({

@@ -1,6 +1,8 @@
 // The one .zip of a batch: for each face, the TrueType file that its BTRON
-// files go with, its .zen and .han, and its pictures, under the programs'
-// names, in a folder per font file; zip_writer.js writes it.
+// files go with and its .zen and .han, under the programs' names, in a
+// folder per font file, and its pictures in that folder's own pictures/
+// folder; and README.txt, in the page's language, saying which files go to
+// the BTRON system. zip_writer.js writes it.
 import { baseName } from './route.js';
 
 // A member is one folder and one file name, each a name that every
@@ -34,26 +36,50 @@ export function zipFolders(fonts) {
   return folders;
 }
 
-// The members, in order: faces is [{ font: { key, name }, files: [{ name, ... }] }],
-// each face's files as they go (groupFiles). The same name met twice in one
-// folder is one file (a font file that several faces go with) and is
-// written once; two names that become one member name are both kept.
+export const picturesFolder = 'pictures';
+export const readmeName = 'README.txt';
+
+// The members, in order: faces is [{ font: { key, name }, btron: [{ name, ... }],
+// pictures: [...] }], each face's files as they go (groupFiles). The same
+// name met twice in one folder is one file (a font file that several faces
+// go with) and is written once; two names that become one member name are
+// both kept. A member that goes to BTRON carries the number of its face
+// (`btron`); a picture, null.
 export function zipMembers(faces) {
   const folders = zipFolders(faces.map((face) => face.font));
   const members = [], given = new Map(), used = new Map();
-  for (const face of faces) {
-    const folder = folders.get(face.font.key);
+  const add = (file, folder, btron = null) => {
     if (!used.has(folder)) {
       used.set(folder, new Set());
       given.set(folder, new Set());
     }
-    for (const file of face.files) {
-      if (given.get(folder).has(file.name)) continue;
-      given.get(folder).add(file.name);
-      const part = memberPart(file.name);
-      const extension = /(\.[^.]+)*$/.exec(part.replace(/^\.+/, ''))[0];
-      members.push({ ...file, path: `${folder}/${unusedName(part, used.get(folder), extension)}` });
-    }
+    if (given.get(folder).has(file.name)) return;
+    given.get(folder).add(file.name);
+    const part = memberPart(file.name);
+    const extension = /(\.[^.]+)*$/.exec(part.replace(/^\.+/, ''))[0];
+    members.push({ ...file, path: `${folder}/${unusedName(part, used.get(folder), extension)}`, btron });
+  };
+  for (const [index, face] of faces.entries()) {
+    const folder = folders.get(face.font.key);
+    for (const file of face.btron) add(file, folder, index);
+    for (const file of face.pictures || []) add(file, `${folder}/${picturesFolder}`);
   }
   return members;
+}
+
+// README.txt for `members` (zipMembers), in the language of `say`: which
+// files go to the BTRON system together (a line for each face), and what
+// the pictures are. CR LF and a byte order mark, so that every editor on
+// Windows reads it.
+export function zipReadme(members, say) {
+  const btron = new Map();
+  for (const member of members) {
+    if (member.btron === null) continue;
+    if (!btron.has(member.btron)) btron.set(member.btron, []);
+    btron.get(member.btron).push(member.path);
+  }
+  const lines = [say('readme.title'), '', say('readme.btron'), ''];
+  for (const paths of btron.values()) lines.push(`    ${paths.join('    ')}`);
+  lines.push('', say('files.note'), '', say('readme.pictures', { folder: picturesFolder }), '');
+  return `\ufeff${lines.join('\r\n')}`;
 }

@@ -12,6 +12,7 @@
 #include "io/shell_quote.h"
 #include "io/system_error.h"
 #include "ttf/collection.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -23,19 +24,21 @@ std::string quoted(std::string_view name) {
     return text;
 }
 
-// Said instead of a command that would name another file once pasted.
-constexpr const char no_command[] = " (no command is shown: a shell would not pass the name as it is)";
+// Said after advice that shows no command, where one would name another
+// file once pasted.
+std::string no_command() { return tr(" (no command is shown: a shell would not pass the name as it is)"); }
 
-std::string cannot(const char* what, const std::string& file, int error) {
-    std::string text = std::string("cannot ") + what + " " + quoted(file);
+// `pattern` names the file: "cannot read %s".
+std::string cannot(const char* pattern, const std::string& file, int error) {
+    std::string text = fill(tr(pattern), {quoted(file)});
     if (const std::string reason = system_reason(error); !reason.empty()) text += ": " + reason;
     return text;
 }
 
 // An input that opened at no call's failure: one that is not a file.
 std::string cannot_open(const std::string& file, int error) {
-    if (error != 0) return cannot("read", file, error);
-    return cannot("read", file, 0) + ": not a file (a FIFO, a socket or a device)";
+    if (error != 0) return cannot(english("cannot read %s"), file, error);
+    return fill(tr("cannot read %s: not a file (a FIFO, a socket or a device)"), {quoted(file)});
 }
 
 // A regular file that begins as a font or a collection does.
@@ -64,23 +67,25 @@ std::optional<std::string> mivo_command(const std::string& copy, const std::stri
 
 std::string copies_named(const copy_outlook& outlook, std::string (*name)(std::string_view)) {
     if (outlook.last_copy.empty()) return name(outlook.first_copy);
-    return name(outlook.first_copy) + " to " + name(outlook.last_copy);
+    return fill(tr("%s to %s"), {name(outlook.first_copy), name(outlook.last_copy)});
 }
 
 std::string collection_advice(const copy_outlook& outlook, const advice_context& context) {
-    const std::string text = quoted(context.font_path) + " is a collection of " + std::to_string(outlook.fonts) +
-                             (outlook.fonts == 1 ? " font" : " fonts") + ", and mivo reads single fonts only: ";
+    const std::string text = fill(outlook.fonts == 1 ? tr("%s is a collection of %s font, and mivo reads single fonts only: ")
+                                                     : tr("%s is a collection of %s fonts, and mivo reads single fonts only: "),
+                                  {quoted(context.font_path), std::to_string(outlook.fonts)});
     const std::optional<std::string> prep = command_on("mivo-prep", context.font_path);
     if (outlook.first_copy.empty()) {
-        return text + prep.value_or("mivo-prep") + " makes no copy of any either: " + one_line(outlook.reason);
+        return text + fill(tr("%s makes no copy of any either: %s"),
+                           {prep.value_or("mivo-prep"), one_line(outlook.reason)});
     }
     const std::optional<std::string> mivo = mivo_command(outlook.first_copy, context.option);
     if (!prep || !mivo || (!outlook.last_copy.empty() && !shell_file_word(outlook.last_copy))) {
-        return text + "mivo-prep writes a copy of each, " + copies_named(outlook, quoted) + ", which mivo converts" +
-               no_command;
+        return text + fill(tr("mivo-prep writes a copy of each, %s, which mivo converts"), {copies_named(outlook, quoted)}) +
+               no_command();
     }
-    return text + *prep + " writes a copy of each, " + copies_named(outlook, one_line) + ", which mivo converts (" +
-           *mivo + ")";
+    return text + fill(tr("%s writes a copy of each, %s, which mivo converts (%s)"),
+                       {*prep, copies_named(outlook, one_line), *mivo});
 }
 
 std::string font_advice(const advice_context& context) {
@@ -89,16 +94,18 @@ std::string font_advice(const advice_context& context) {
     if (outlook.collection) return collection_advice(outlook, context);
     if (outlook.first_copy.empty()) {
         return outlook.reason.empty() ? std::string{}
-                                      : "mivo-prep makes no copy of this font either: " + one_line(outlook.reason);
+                                      : fill(tr("mivo-prep makes no copy of this font either: %s"),
+                                             {one_line(outlook.reason)});
     }
     const std::string& copy = outlook.first_copy;
     const std::optional<std::string> prep = command_on("mivo-prep", context.font_path);
     const std::optional<std::string> mivo = mivo_command(copy, context.option);
     if (!prep || !mivo) {
-        return "mivo-prep writes " + quoted(copy) + " from " + quoted(context.font_path) +
-               ", a copy of this font that mivo converts" + no_command;
+        return fill(tr("mivo-prep writes %s from %s, a copy of this font that mivo converts"),
+                    {quoted(copy), quoted(context.font_path)}) +
+               no_command();
     }
-    return *prep + " writes " + one_line(copy) + ", a copy of this font that mivo converts: " + *mivo;
+    return fill(tr("%s writes %s, a copy of this font that mivo converts: %s"), {*prep, one_line(copy), *mivo});
 }
 
 // Optimal string alignment distance: edits, and swaps of neighbours.
@@ -138,19 +145,19 @@ std::string option_list() {
     const auto options = mivo_options();
     std::string text;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        if (i > 0) text += i + 1 == options.size() ? " and " : ", ";
-        text += options[i].name;
+        if (i == 0) text = options[i].name;
+        else text = fill(i + 1 == options.size() ? tr("%s and %s") : tr("%s, %s"), {text, options[i].name});
     }
     return text;
 }
 
 // "mivo -gb font.ttf": the font comes first.
 std::string font_first_advice(const advice_context& context) {
-    if (context.option.empty()) return "; the font comes first: mivo FONT " + context.font_path;
+    if (context.option.empty()) return fill(tr("; the font comes first: %s"), {"mivo FONT " + context.font_path});
     if (const std::optional<std::string> font = shell_file_word(context.option)) {
-        return "; the font comes first: mivo " + *font + " " + context.font_path;
+        return fill(tr("; the font comes first: %s"), {"mivo " + *font + " " + context.font_path});
     }
-    return "; the font comes first, " + quoted(context.option) + ", then " + context.font_path + no_command;
+    return fill(tr("; the font comes first, %s, then %s"), {quoted(context.option), context.font_path}) + no_command();
 }
 
 }  // namespace
@@ -179,7 +186,7 @@ std::string one_line(std::string_view text) {
 std::string fault_advice(const run_fault& fault, const advice_context& context) {
     if (is_font_fault(fault.kind)) {
         // A read that failed, or a font that mivo refuses.
-        if (fault.error != 0) return cannot("read", context.font_path, fault.error);
+        if (fault.error != 0) return cannot(english("cannot read %s"), context.font_path, fault.error);
         return font_advice(context);
     }
     switch (fault.kind) {
@@ -189,23 +196,30 @@ std::string fault_advice(const run_fault& fault, const advice_context& context) 
         return text;
     }
     case run_fault_kind::not_created:
-    case run_fault_kind::not_written: return fault.error != 0 ? cannot("write", fault.file, fault.error) : std::string{};
+    case run_fault_kind::not_written: return fault.error != 0 ? cannot(english("cannot write %s"), fault.file, fault.error) : std::string{};
     default: return {};
     }
 }
 
 std::string unknown_option_advice(std::string_view option, std::string_view font_path) {
     if (!font_path.empty() && is_font_file(std::string(option))) {
-        std::string text = quoted(option) + " is a font, not an option: mivo converts one font at a time, " +
-                           quoted(font_path) + " here (in the default mode, JIS X 0208); ";
+        const std::string text =
+            fill(tr("%s is a font, not an option: mivo converts one font at a time, %s here (in the default mode, "
+                    "JIS X 0208); "),
+                 {quoted(option), quoted(font_path)});
         const std::optional<std::string> first = shell_file_word(font_path), second = shell_file_word(option);
-        if (!first || !second) return text + "mivo-btron converts both, each face into a folder of its own";
-        return text + "mivo-btron " + *first + " " + *second + " converts both, each face into a folder of its own";
+        if (!first || !second) return text + tr("mivo-btron converts both, each face into a folder of its own");
+        return text + fill(tr("%s converts both, each face into a folder of its own"),
+                           {"mivo-btron " + *first + " " + *second});
     }
-    std::string text = "unknown option " + quoted(option);
-    if (const mivo_option* meant = meant_option(option)) text += " (did you mean " + std::string(meant->name) + "?)";
-    return text + ": mivo converts in the default mode (JIS X 0208), as for no option; its options are " +
-           option_list();
+    if (const mivo_option* meant = meant_option(option)) {
+        return fill(tr("unknown option %s (did you mean %s?): mivo converts in the default mode (JIS X 0208), as "
+                       "for no option; its options are %s"),
+                    {quoted(option), meant->name, option_list()});
+    }
+    return fill(tr("unknown option %s: mivo converts in the default mode (JIS X 0208), as for no option; its "
+                   "options are %s"),
+                {quoted(option), option_list()});
 }
 
 std::string output_names_advice(const std::string& font_path, const std::vector<std::string>& outputs,
@@ -213,11 +227,14 @@ std::string output_names_advice(const std::string& font_path, const std::vector<
     if (outputs == own_names) return {};
     auto listed = [](const std::vector<std::string>& names) {
         std::string text;
-        for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? " and " : "") + quoted(names[i]);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            text = i == 0 ? quoted(names[i]) : fill(tr("%s and %s"), {text, quoted(names[i])});
+        }
         return text;
     };
-    return quoted(font_path) + " gives " + listed(outputs) + ", not " + listed(own_names) +
-           ": mivo names its files after the path up to its last '.', wherever that '.' is";
+    return fill(tr("%s gives %s, not %s: mivo names its files after the path up to its last '.', wherever that "
+                   "'.' is"),
+                {quoted(font_path), listed(outputs), listed(own_names)});
 }
 
 void print_advice(const std::string& advice) {

@@ -19,6 +19,7 @@
 #include "mivo_version.h"
 #include "ttf/cmap.h"
 #include "ttf/font_file.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -49,8 +50,9 @@ bool answer_question(const char* argument) {
     if (open_input_stream(argument) || errno != ENOENT) return false;
     if (help) {
         print_usage();
-        std::printf("mivo %s, with mivo-prep (a copy of any font that mivo converts) and mivo-sheet (a picture "
-                    "of a BTRON font file): see mivo-prep --help and mivo-sheet --help\n",
+        // The usage above stays as it is; this line is the suite's own.
+        std::printf(tr("mivo %s, with mivo-prep (a copy of any font that mivo converts) and mivo-sheet (a picture "
+                       "of a BTRON font file): see mivo-prep --help and mivo-sheet --help\n"),
                     MIVO_VERSION);
     } else {
         std::printf("mivo %s\n", MIVO_VERSION);
@@ -74,9 +76,8 @@ void print_fault_line(const run_fault& fault) {
     case run_fault_kind::not_converted: std::printf("# failed to convert cmap table\n"); break;
     case run_fault_kind::not_created: std::printf("# \"%s\": file open error(write)\n", file); break;
     case run_fault_kind::not_written: std::printf("# \"%s\": file write error\n", file); break;
-    case run_fault_kind::would_replace:
-        std::printf("# %s\n", output_clash_text(fault.file, output_clash::font_being_read).c_str());
-        break;
+    // mivo's own line, as the others: the same in every language.
+    case run_fault_kind::would_replace: std::printf("# \"%s\": output would replace the font being read\n", file); break;
     }
 }
 

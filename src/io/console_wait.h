@@ -4,6 +4,8 @@
 // one that a shell or another program shares stays open by itself.
 #pragma once
 
+#include "words/catalog.h"
+
 namespace mivo {
 
 // What a program sees of its console when it starts.
@@ -19,6 +21,7 @@ struct console_facts {
 // a stream from or into a pipe or a file, it never waits.
 bool waits_before_closing(const console_facts& facts);
 
-inline constexpr char close_prompt[] = "Press Enter to close this window.";
+// Shown in the user's language.
+inline constexpr const char* close_prompt = english("Press Enter to close this window.");
 
 }  // namespace mivo

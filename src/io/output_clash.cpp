@@ -5,6 +5,7 @@
 
 #include "io/input_file.h"
 #include "io/system_error.h"
+#include "words/catalog.h"
 
 namespace mivo {
 namespace {
@@ -52,9 +53,9 @@ std::string output_clash_text(const std::string& name, output_clash clash) {
     const char* what = "";
     switch (clash) {
     case output_clash::none: return {};
-    case output_clash::font_being_read: what = "output would replace the font being read"; break;
-    case output_clash::input_of_this_run: what = "output would replace another font of this run"; break;
-    case output_clash::output_of_this_run: what = "output would replace a file this run wrote before"; break;
+    case output_clash::font_being_read: what = english("output would replace the font being read"); break;
+    case output_clash::input_of_this_run: what = english("output would replace another font of this run"); break;
+    case output_clash::output_of_this_run: what = english("output would replace a file this run wrote before"); break;
     }
     return file_error_text(name, what, {});
 }

@@ -10,6 +10,7 @@
 
 #include "io/console_wait.h"
 #include "io/program_entry.h"
+#include "io/user_language.h"
 #include "io/utf16_text.h"
 
 namespace mivo {
@@ -129,7 +130,7 @@ console_facts facts_of_console() {
 // Shows the prompt and reads the console up to the end of a line (or of
 // the input).
 void wait_for_enter() {
-    const std::u16string text = utf16_from_utf8(std::string(close_prompt) + "\r\n");
+    const std::u16string text = utf16_from_utf8(std::string(translated(user_language(), close_prompt)) + "\r\n");
     const std::wstring prompt(text.begin(), text.end());
     DWORD count = 0;
     WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), prompt.data(), static_cast<DWORD>(prompt.size()), &count, nullptr);

@@ -19,7 +19,8 @@ constexpr int not_regular_file_error = -1;
 std::string system_reason(int number);
 
 // `"NAME": WHAT`, with ": REASON" when `reason` is not empty: every
-// program's line on a file that cannot be read or written.
+// program's line on a file that cannot be read or written. WHAT is a
+// catalog text, put in the user's language.
 std::string file_error_text(const std::string& name, const char* what, const std::string& reason);
 
 }  // namespace mivo

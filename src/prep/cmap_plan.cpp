@@ -6,6 +6,7 @@
 #include "prep/cmap_records.h"
 #include "prep/windows_fill.h"
 #include "ttf/cmap.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -48,14 +49,14 @@ void note(change_list& changes, change_kind kind, std::string text) { changes.pu
 // Why a record that mivo or the copy cannot use is dropped; empty when
 // it is kept. `has_310`: the copy has a (3,10) record.
 std::string drop_reason(const cmap_entry& e, bool has_310) {
-    if (!e.fits) return "its subtable does not fit the table";
+    if (!e.fits) return tr("its subtable does not fit the table");
     if (e.platform == 0) {
-        if (e.format == 14) return "variation sequences have no other home";
-        return has_310 && (e.format == 12 || e.format == 13) ? "the (3,10) subtable serves"
-                                                             : "the (3,1) subtable serves";
+        if (e.format == 14) return tr("variation sequences have no other home");
+        return has_310 && (e.format == 12 || e.format == 13) ? tr("the (3,10) subtable serves")
+                                                             : tr("the (3,1) subtable serves");
     }
-    if (e.platform != 1 && e.platform != 3) return "only platforms 1 and 3 are kept";
-    if (e.format == 4 && (e.platform == 1 || e.encoding < 1)) return "mivo would take it before the (3,1) one";
+    if (e.platform != 1 && e.platform != 3) return tr("only platforms 1 and 3 are kept");
+    if (e.format == 4 && (e.platform == 1 || e.encoding < 1)) return tr("mivo would take it before the (3,1) one");
     return {};
 }
 
@@ -120,9 +121,9 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes, bool wi
             built_segments = segments;
         } else if (!fills.empty()) {
             fills.clear();
-            nothing_filled = "filled no character from its Windows form: the format 4 subtable would pass 65,535 bytes";
+            nothing_filled = tr("filled no character from its Windows form: the format 4 subtable would pass 65,535 bytes");
         } else {
-            nothing_filled = "filled no character from its Windows form";
+            nothing_filled = tr("filled no character from its Windows form");
         }
     }
     // The (3,1) record mivo takes leads to the built subtable once fills are made.
@@ -157,9 +158,9 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes, bool wi
             const std::uint16_t encoding = i == refiled4 ? 1 : 10;
             records.push_back(original(3, encoding, i));
             note(changes, change_kind::record_refiled,
-                 "re-filed record " + describe(e) + " under (3," + std::to_string(encoding) + ")");
+                 fill(tr("re-filed record %s under (3,%s)"), {describe(e), std::to_string(encoding)}));
         } else if (const std::string reason = drop_reason(e, has_310 || refiled12 != none); !reason.empty()) {
-            note(changes, change_kind::record_dropped, "dropped record " + describe(e) + ": " + reason);
+            note(changes, change_kind::record_dropped, fill(tr("dropped record %s: %s"), {describe(e), reason}));
         } else {
             records.push_back(original(e.platform, e.encoding, i));
         }
@@ -167,15 +168,16 @@ cmap_fault plan_cmap(bytes cmap, byte_buffer& out, change_list& changes, bool wi
     if (source != none) {
         records.push_back({3, 1, built_key, built});
         note(changes, change_kind::subtable_built,
-             "built a (3,1) format 4 subtable of " + std::to_string(built_segments) + " segments from record " +
-                 describe(entries[source]));
+             fill(tr("built a (3,1) format 4 subtable of %s segments from record %s"),
+                  {std::to_string(built_segments), describe(entries[source])}));
     }
     for (const form_fill& fill : fills) changes.push_back({change_kind::form_filled, describe(fill), fill.standard});
     if (!nothing_filled.empty()) note(changes, change_kind::nothing_filled, nothing_filled);
     if (records.size() > 0xFFFF) {
         // Only the built record, the last, can pass the count; it stays.
         note(changes, change_kind::record_dropped,
-             "dropped " + std::to_string(records.size() - 0xFFFF) + " records past the 65,535 a cmap table can list");
+             fill(tr("dropped %s records past the 65,535 a cmap table can list"),
+                  {std::to_string(records.size() - 0xFFFF)}));
         records.erase(records.begin() + 0xFFFE, records.end() - 1);
     }
     std::stable_sort(records.begin(), records.end(), [](const out_record& a, const out_record& b) {

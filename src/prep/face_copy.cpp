@@ -6,6 +6,7 @@
 #include "io/system_error.h"
 #include "prep/copy_name.h"
 #include "prep/fault_text.h"
+#include "words/words.h"
 
 namespace mivo {
 
@@ -27,8 +28,9 @@ bool plan_face(std::FILE* stream, const font_members& members, std::size_t index
     }
     if (members.collection) {
         face.plan.changes.insert(face.plan.changes.begin(),
-                                 {change_kind::member_taken, "took font " + std::to_string(index) + " of " +
-                                                                 std::to_string(members.offsets.size())});
+                                 {change_kind::member_taken, fill(tr("took font %s of %s"),
+                                                                  {std::to_string(index),
+                                                                   std::to_string(members.offsets.size())})});
     }
     face.cff = face.plan.sfnt_version == sfnt_version_cff;
     face.copy_name = default_copy_name(font_path, members.collection, index, face.cff);

@@ -4,6 +4,7 @@
 
 #include "prep/cmap_plan.h"
 #include "prep/name_plan.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -35,12 +36,12 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
             return plan_fault::table_past_end;
         }
         if (std::find(seen.begin(), seen.end(), t.tag) != seen.end()) {
-            table_changes.push_back({change_kind::table_dropped, "dropped a second " + tag_text(t.tag) + " table"});
+            table_changes.push_back({change_kind::table_dropped, fill(tr("dropped a second %s table"), {tag_text(t.tag)})});
             continue;
         }
         seen.push_back(t.tag);
         if (t.tag == tag_dsig) {
-            table_changes.push_back({change_kind::table_dropped, "dropped table DSIG: its signature no longer matches"});
+            table_changes.push_back({change_kind::table_dropped, tr("dropped table DSIG: its signature no longer matches")});
             continue;
         }
         plan.tables.push_back({t.tag, t.offset, t.length, std::nullopt});
@@ -72,15 +73,15 @@ plan_fault plan_font(std::FILE* stream, const sfnt_font& font, std::uint64_t fil
         // keeps its cmap whole: there is no Unicode mapping to file anew.
         if (!mivo_converts(cmap_image)) return plan_fault::no_unicode;
         cmap_copy = image_bytes(cmap_image);
-        cmap_changes.push_back({change_kind::cmap_kept, "kept the cmap table as it is: it has no Unicode mapping"});
+        cmap_changes.push_back({change_kind::cmap_kept, tr("kept the cmap table as it is: it has no Unicode mapping")});
         if (options.windows_forms) {
             cmap_changes.push_back({change_kind::nothing_filled,
-                                    "filled no character from its Windows form: the font has no Unicode mapping"});
+                                    tr("filled no character from its Windows form: the font has no Unicode mapping")});
         }
         break;
     case cmap_fault::format4_too_big: return plan_fault::format4_too_big;
     }
-    if (mivo_converts(cmap_image)) plan.changes.push_back({change_kind::already_converts, "mivo converts this font as it is"});
+    if (mivo_converts(cmap_image)) plan.changes.push_back({change_kind::already_converts, tr("mivo converts this font as it is")});
     plan.changes.insert(plan.changes.end(), cmap_changes.begin(), cmap_changes.end());
     cmap->built = std::move(cmap_copy);
     if (std::optional<byte_buffer> name_copy = plan_name(name_image, plan.changes)) {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "ttf/name_table.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -63,19 +64,19 @@ std::optional<byte_buffer> plan_name(bytes name, change_list& changes) {
         if (added) {
             records.push_back(make_record(static_cast<std::uint16_t>(added->size()),
                                           static_cast<std::uint16_t>(storage.size())));
-            changes.push_back({change_kind::name_added, "added the Macintosh family name \"" + *added + "\""});
+            changes.push_back({change_kind::name_added, fill(tr("added the Macintosh family name \"%s\""), {*added})});
         } else {
             changes.push_back({change_kind::name_missing,
-                               "no printable English family name: the BTRON family name will be empty"});
+                               tr("no printable English family name: the BTRON family name will be empty")});
         }
     }
     if (sorted && !added && !cut) return std::nullopt;
     // Records overlapping the strings can push the storage past a 16-bit offset.
     if (name_header_size + name_record_size * records.size() + between.size() > 0xFFFF) return std::nullopt;
-    if (!sorted) changes.push_back({change_kind::names_sorted, "sorted the name records"});
+    if (!sorted) changes.push_back({change_kind::names_sorted, tr("sorted the name records")});
     if (cut) {
-        changes.push_back({change_kind::names_sorted, "dropped " + std::to_string(get_be16(name, 2) - count) +
-                                                          " name records that pass the end of the table"});
+        changes.push_back({change_kind::names_sorted, fill(tr("dropped %s name records that pass the end of the table"),
+                                                          {std::to_string(get_be16(name, 2) - count)})});
     }
     std::stable_sort(records.begin(), records.end(),
                      [](const name_record& a, const name_record& b) { return sort_key(a) < sort_key(b); });

@@ -3,16 +3,18 @@
 #include <cstring>
 #include <string>
 
+#include "words/words.h"
+
 namespace mivo {
 
-const char prep_usage[] =
+const char* const prep_usage = english(
     "usage: mivo-prep FONT... [-i N] [--windows-forms]\n"
     "       mivo-prep FONT [-i N] -o OUT [--windows-forms]\n"
     "       mivo-prep FONT... -l\n"
     "       mivo-prep [OPTION]... -- FONT...\n"
-    "       mivo-prep --help | --version\n";
+    "       mivo-prep --help | --version\n");
 
-const char prep_help[] =
+const char* const prep_help = english(
     "mivo-prep - writes a copy of a font that mivo converts, with the same glyphs\n"
     "\n"
     "usage: mivo-prep FONT... [-i N] [--windows-forms]\n"
@@ -36,7 +38,7 @@ const char prep_help[] =
     "The copy goes beside FONT: ipag.ttf gives ipag-bt.ttf, font 2 of\n"
     "uming.ttc gives uming-2-bt.ttf. A file that cannot be read or written\n"
     "is named with the system's reason. Exit status: 0 when every copy was\n"
-    "written, 1 when any failed, 2 for a wrong command line.\n";
+    "written, 1 when any failed, 2 for a wrong command line.\n");
 
 namespace {
 
@@ -93,7 +95,7 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args, std::st
     }
     if (args.fonts.empty()) return false;
     if (args.output && args.fonts.size() > 1) {
-        problem = "-o names one copy, and " + std::to_string(args.fonts.size()) + " fonts were given";
+        problem = fill(tr("-o names one copy, and %s fonts were given"), {std::to_string(args.fonts.size())});
         return false;
     }
     return !(args.what == prep_args::action::list && (args.output || args.windows_forms));

@@ -21,7 +21,8 @@ struct prep_args {
 bool parse_prep_args(int argc, const char* const* argv, prep_args& args, std::string& problem);
 
 // The usage text, for standard error, and the --help text.
-extern const char prep_usage[];
-extern const char prep_help[];
+// Both are catalog texts: print them through tr().
+extern const char* const prep_usage;
+extern const char* const prep_help;
 
 }  // namespace mivo

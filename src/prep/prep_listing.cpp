@@ -1,5 +1,6 @@
 // The -l listing: for each font its index, names, outlines and cmap
-// records, and whether mivo converts it as it stands.
+// records, and whether mivo converts it as it stands. The fields' names
+// stay as they are in every language; their words follow the user's.
 #include <cstdio>
 
 #include "prep/cmap_plan.h"
@@ -7,6 +8,7 @@
 #include "prep/copy_name.h"
 #include "prep/font_plan.h"
 #include "prep/prep_run.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -19,7 +21,7 @@ const char* outline_kind(const sfnt_font& font) {
     table_record t;
     if (find_table(font, tag_glyf, t)) return "TrueType (glyf)";
     if (find_table(font, tag_cff, t) || find_table(font, tag_cff2, t)) return "CFF";
-    return "none";
+    return tr("none");
 }
 
 table_image load(std::FILE* stream, const sfnt_font& font, std::uint32_t tag, std::uint64_t file_size) {
@@ -43,10 +45,10 @@ bool list_font(std::FILE* stream, const font_members& members, std::size_t index
         if (e.fits) {
             std::printf("cmap\t\t: %s, %lu bytes\n", describe(e).c_str(), static_cast<unsigned long>(e.length));
         } else {
-            std::printf("cmap\t\t: %s, does not fit the table\n", describe(e).c_str());
+            std::printf("cmap\t\t: %s, %s\n", describe(e).c_str(), tr("does not fit the table"));
         }
     }
-    std::printf("mivo\t\t: %s\n", mivo_converts(cmap) ? "converts it as it is" : "converts its copy");
+    std::printf("mivo\t\t: %s\n", mivo_converts(cmap) ? tr("converts it as it is") : tr("converts its copy"));
     return true;
 }
 

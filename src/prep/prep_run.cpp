@@ -13,13 +13,14 @@
 #include "prep/face_copy.h"
 #include "prep/fault_text.h"
 #include "prep/prep_args.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
 
 void print_fault(const std::string& text) { std::printf("# %s\n", text.c_str()); }
 
-// `# "NAME": WHAT: REASON`, the reason taken from errno.
+// `# "NAME": WHAT: REASON`, the reason taken from errno; WHAT a catalog text.
 void print_file_error(const std::string& name, const char* what, int error) {
     print_fault(file_error_text(name, what, system_reason(error)));
 }
@@ -28,7 +29,7 @@ void print_file_error(const std::string& name, const char* what, int error) {
 // No copy replaces a file that the run reads, or one it wrote before.
 bool copy_member(std::FILE* stream, const font_members& members, std::size_t index, const std::string& font_path,
                  const prep_args& args, const file_identity& identity, run_files& run) {
-    if (members.collection) std::printf("* font %zu\n", index);
+    if (members.collection) std::printf(tr("* font %zu\n"), index);
     planned_face face;
     std::string reason;
     if (!plan_face(stream, members, index, font_path, {args.windows_forms}, face, reason)) {
@@ -45,17 +46,17 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
     int error = 0;
     switch (write_face_copy(stream, face, target, error)) {
     case face_write_result::written: break;
-    case face_write_result::read_failed: print_file_error(font_path, "file read error", error); return false;
-    case face_write_result::write_failed: print_file_error(target, "file write error", error); return false;
+    case face_write_result::read_failed: print_file_error(font_path, english("file read error"), error); return false;
+    case face_write_result::write_failed: print_file_error(target, english("file write error"), error); return false;
     }
     note_output(run, target);
-    std::printf("* wrote \"%s\"\n", target.c_str());
+    std::printf(tr("* wrote \"%s\"\n"), target.c_str());
     return true;
 }
 
 int usage_error(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "mivo-prep: %s\n", problem.c_str());
-    std::fputs(prep_usage, stderr);
+    std::fputs(tr(prep_usage), stderr);
     return 2;
 }
 
@@ -68,7 +69,7 @@ int prep_font(const std::string& font_path, const prep_args& args, run_files& ru
     const file_handle stream(open_input_stream(font_path));
     if (!stream) {
         const std::string reason = system_reason(errno);
-        std::printf("# file open error(read)%s%s\n", reason.empty() ? "" : ": ", reason.c_str());
+        std::printf("# %s%s%s\n", tr("file open error(read)"), reason.empty() ? "" : ": ", reason.c_str());
         return 1;
     }
     font_members members;
@@ -78,12 +79,12 @@ int prep_font(const std::string& font_path, const prep_args& args, run_files& ru
         return 1;
     }
     const std::size_t count = members.offsets.size();
-    if (members.collection) std::printf("* a collection of %zu fonts\n", count);
+    if (members.collection) std::printf(tr("* a collection of %zu fonts\n"), count);
     if (args.what == prep_args::action::list) {
         return list_fonts(stream.get(), members, args.member ? &*args.member : nullptr) ? 0 : 1;
     }
     if (args.output && members.collection && !args.member) {
-        std::printf("# -o names one copy: give -i N to take one font of the collection\n");
+        std::printf("# %s\n", tr("-o names one copy: give -i N to take one font of the collection"));
         return usage_error("");
     }
 
@@ -107,7 +108,7 @@ int prep_main(int argc, const char* const* argv) {
     std::string problem;
     if (!parse_prep_args(argc, argv, args, problem)) return usage_error(problem);
     if (args.what == prep_args::action::help) {
-        std::fputs(prep_help, stdout);
+        std::fputs(tr(prep_help), stdout);
         return 0;
     }
     if (args.what == prep_args::action::version) {

@@ -4,6 +4,7 @@
 
 #include "code/unicode.h"
 #include "ttf/sfnt_layout.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -58,8 +59,8 @@ byte_buffer format12_with_fills(bytes sub, const std::vector<form_fill>& fills) 
 }
 
 std::string describe(const form_fill& fill) {
-    char text[64];
-    std::snprintf(text, sizeof text, "mapped U+%04X to the glyph of U+%04X (its Windows form)",
+    char text[256];
+    std::snprintf(text, sizeof text, tr("mapped U+%04X to the glyph of U+%04X (its Windows form)"),
                   static_cast<unsigned>(fill.standard), static_cast<unsigned>(fill.windows));
     return text;
 }

@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "words/words.h"
+
 namespace mivo {
 
-const char btron_usage[] =
+const char* const btron_usage = english(
     "usage: mivo-btron FONT... [-gb | -ksc] [-i N] [-o FOLDER] [--no-windows-forms]\n"
-    "       mivo-btron --help | --version\n";
+    "       mivo-btron --help | --version\n");
 
-const char btron_help[] =
+const char* const btron_help = english(
     "mivo-btron - makes the files for BTRON from fonts, one folder per face\n"
     "\n"
     "usage: mivo-btron FONT... [-gb | -ksc] [-i N] [-o FOLDER] [--no-windows-forms]\n"
@@ -33,7 +35,7 @@ const char btron_help[] =
     "system together.\n"
     "\n"
     "Exit status: 0 when every face gave its files, 1 when any failed, 2 for\n"
-    "a wrong command line.\n";
+    "a wrong command line.\n");
 
 namespace {
 
@@ -59,7 +61,7 @@ bool parse_btron_args(int argc, const char* const* argv, btron_args& args, std::
         const bool has_value = i + 1 < argc;
         if (options_done || arg[0] != '-' || arg[1] == '\0') {
             if (*arg == '\0') {
-                problem = "an empty FONT name";
+                problem = tr("an empty FONT name");
                 return false;
             }
             args.fonts.emplace_back(arg);
@@ -67,14 +69,14 @@ bool parse_btron_args(int argc, const char* const* argv, btron_args& args, std::
             options_done = true;
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0) {
             if (argc != 2) {
-                problem = std::string(arg) + " is given alone";
+                problem = fill(tr("%s is given alone"), {arg});
                 return false;
             }
             args.what = arg[2] == 'h' ? btron_args::action::help : btron_args::action::version;
             return true;
         } else if (std::strcmp(arg, "-gb") == 0 || std::strcmp(arg, "-ksc") == 0) {
             if (mode_given) {
-                problem = "one of -gb and -ksc, once";
+                problem = tr("one of -gb and -ksc, once");
                 return false;
             }
             mode_given = true;
@@ -82,29 +84,29 @@ bool parse_btron_args(int argc, const char* const* argv, btron_args& args, std::
         } else if (std::strcmp(arg, "-i") == 0) {
             std::size_t index = 0;
             if (args.options.face || !has_value || !parse_index(argv[++i], index)) {
-                problem = "-i takes one face number, from 0";
+                problem = tr("-i takes one face number, from 0");
                 return false;
             }
             args.options.face = index;
         } else if (std::strcmp(arg, "-o") == 0) {
             if (!args.options.output_folder.empty() || !has_value || *argv[i + 1] == '\0') {
-                problem = "-o takes one folder";
+                problem = tr("-o takes one folder");
                 return false;
             }
             args.options.output_folder = argv[++i];
         } else if (std::strcmp(arg, "--no-windows-forms") == 0) {
             if (!args.options.windows_forms) {
-                problem = "--no-windows-forms is given twice";
+                problem = tr("--no-windows-forms is given twice");
                 return false;
             }
             args.options.windows_forms = false;
         } else {
-            problem = std::string("unknown option ") + arg + " (a FONT that begins with '-' goes after --)";
+            problem = fill(tr("unknown option %s (a FONT that begins with '-' goes after --)"), {arg});
             return false;
         }
     }
     if (args.fonts.empty()) {
-        problem = "no FONT given";
+        problem = tr("no FONT given");
         return false;
     }
     return true;

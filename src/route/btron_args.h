@@ -18,7 +18,8 @@ struct btron_args {
 bool parse_btron_args(int argc, const char* const* argv, btron_args& args, std::string& problem);
 
 // The usage text, for standard error, and the --help text.
-extern const char btron_usage[];
-extern const char btron_help[];
+// Catalog texts: print them through tr().
+extern const char* const btron_usage;
+extern const char* const btron_help;
 
 }  // namespace mivo

@@ -14,6 +14,7 @@
 #include "mivo_version.h"
 #include "route/btron_args.h"
 #include "route/route_plan.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -28,7 +29,7 @@ std::string quoted(const std::string& name) {
 
 std::string face_name(const face_job& job) {
     std::string text = quoted(job.font_path);
-    if (job.collection) text += ", font " + std::to_string(job.face);
+    if (job.collection) text = fill(tr("%s, font %s"), {text, std::to_string(job.face)});
     return text;
 }
 
@@ -45,18 +46,16 @@ std::string character_list(const std::vector<char32_t>& characters) {
 }
 
 std::string source_words(const face_result& r) {
-    if (!r.copied) return "the font as it stands";
-    std::string text = "mivo-prep's copy";
-    if (r.filled > 0) {
-        text += ", " + std::to_string(r.filled) + (r.filled == 1 ? " character" : " characters") +
-                " drawn with the glyph of " + (r.filled == 1 ? "its Windows form" : "their Windows forms");
-    }
-    return text;
+    if (!r.copied) return tr("the font as it stands");
+    if (r.filled == 0) return tr("mivo-prep's copy");
+    return fill(r.filled == 1 ? tr("mivo-prep's copy, %s character drawn with the glyph of its Windows form")
+                              : tr("mivo-prep's copy, %s characters drawn with the glyph of their Windows forms"),
+                {std::to_string(r.filled)});
 }
 
 int usage_error(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "mivo-btron: %s\n", one_line(problem).c_str());
-    std::fputs(btron_usage, stderr);
+    std::fputs(tr(btron_usage), stderr);
     return 2;
 }
 
@@ -72,8 +71,11 @@ void advise_output_folder(const std::vector<std::string>& fonts) {
         }
         command += " " + *word;
     }
-    std::string text = "a font's folder cannot be written: give -o FOLDER, a folder you can write, for the folders";
-    if (!command.empty()) text += " (" + command + ")";
+    const std::string text =
+        command.empty()
+            ? std::string(tr("a font's folder cannot be written: give -o FOLDER, a folder you can write, for the folders"))
+            : fill(tr("a font's folder cannot be written: give -o FOLDER, a folder you can write, for the folders (%s)"),
+                   {command});
     std::fflush(stdout);
     std::fprintf(stderr, "mivo-btron: %s\n", text.c_str());
 }
@@ -83,7 +85,7 @@ int run(int argc, const char* const* argv, unsigned workers) {
     std::string problem;
     if (!parse_btron_args(argc, argv, args, problem)) return usage_error(problem);
     if (args.what == btron_args::action::help) {
-        std::fputs(btron_help, stdout);
+        std::fputs(tr(btron_help), stdout);
         return 0;
     }
     if (args.what == btron_args::action::version) {
@@ -105,7 +107,7 @@ int run(int argc, const char* const* argv, unsigned workers) {
         unwritable = unwritable || r.unwritable;
     });
     if (any_ok) {
-        std::printf("* copy each folder's files to the BTRON system together; its manual tells where they go\n");
+        std::printf("* %s\n", tr("copy each folder's files to the BTRON system together; its manual tells where they go"));
     }
     if (unwritable) advise_output_folder(args.fonts);
     return all_ok ? 0 : 1;
@@ -115,14 +117,17 @@ int run(int argc, const char* const* argv, unsigned workers) {
 
 std::string face_line(const face_result& r) {
     if (!r.ok) return "# " + face_name(r.job) + ": " + one_line(r.fault);
-    std::string text = "* " + face_name(r.job) + ": folder " + quoted(r.folder) + " holds ";
+    std::string files;
     for (std::size_t i = 0; i < r.files.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == r.files.size() ? " and " : ", ";
-        text += one_line(r.files[i]);
+        if (i > 0) files = fill(i + 1 == r.files.size() ? tr("%s and %s") : tr("%s, %s"), {files, one_line(r.files[i])});
+        else files = one_line(r.files[i]);
     }
-    text += " (" + source_words(r) + "); " + std::to_string(r.with_glyph) + " of the " +
-            std::to_string(r.characters) + " characters of " + r.set_name + " have a glyph";
-    if (!r.missing.empty() && r.missing.size() <= listed_missing) text += ", not " + character_list(r.missing);
+    std::string text = fill(tr("* %s: folder %s holds %s (%s); %s of the %s characters of %s have a glyph"),
+                            {face_name(r.job), quoted(r.folder), files, source_words(r), std::to_string(r.with_glyph),
+                             std::to_string(r.characters), r.set_name});
+    if (!r.missing.empty() && r.missing.size() <= listed_missing) {
+        text = fill(tr("%s, not %s"), {text, character_list(r.missing)});
+    }
     return text;
 }
 

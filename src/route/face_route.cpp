@@ -18,6 +18,7 @@
 #include "sheet/coverage.h"
 #include "sheet/sheet_lines.h"
 #include "ttf/collection.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -106,13 +107,14 @@ std::string conversion_fault_text(const run_fault& fault) {
     switch (fault.kind) {
     case run_fault_kind::not_created:
     case run_fault_kind::not_written:
-        return with_reason(quoted(file_name_of(fault.file)) + ": file write error", fault.error);
-    case run_fault_kind::would_replace: return quoted(file_name_of(fault.file)) + ": would replace the font being read";
+        return with_reason(fill(tr("%s: file write error"), {quoted(file_name_of(fault.file))}), fault.error);
+    case run_fault_kind::would_replace:
+        return fill(tr("%s: would replace the font being read"), {quoted(file_name_of(fault.file))});
     case run_fault_kind::subtable_refused:
-        return "mivo: cannot convert this TTF file (PlatformId: " + std::to_string(fault.platform) +
-               ", PlatformSpecificId: " + std::to_string(fault.encoding) + ")";
-    case run_fault_kind::not_converted: return "mivo: failed to convert cmap table";
-    default: return with_reason("mivo cannot read the font", fault.error);
+        return fill(tr("mivo: cannot convert this TTF file (PlatformId: %s, PlatformSpecificId: %s)"),
+                    {std::to_string(fault.platform), std::to_string(fault.encoding)});
+    case run_fault_kind::not_converted: return tr("mivo: failed to convert cmap table");
+    default: return with_reason(tr("mivo cannot read the font"), fault.error);
     }
 }
 
@@ -206,7 +208,7 @@ face_result route_face(const face_job& job, const route_options& options) {
     const file_handle stream(open_input_stream(font_path));
     font_members members;
     errno = 0;
-    if (!stream) return fail(with_reason("cannot read it", errno));
+    if (!stream) return fail(with_reason(tr("cannot read it"), errno));
     if (const font_file_fault fault = read_font_members(stream.get(), members); fault != font_file_fault::none) {
         return fail(file_fault_text(fault, font_path, system_reason(errno)));
     }
@@ -234,8 +236,8 @@ face_result route_face(const face_job& job, const route_options& options) {
     if (!make_temporary_folder(target, made)) {
         const int error = errno;
         result.unwritable = is_unwritable(error);
-        return fail(with_reason("cannot make its folder in " + (job.destination.empty() ? std::string(".")
-                                                                                        : job.destination),
+        return fail(with_reason(fill(tr("cannot make its folder in %s"),
+                                     {job.destination.empty() ? std::string(".") : job.destination}),
                                 error));
     }
     unfinished_folder unfinished(made);
@@ -250,13 +252,13 @@ face_result route_face(const face_job& job, const route_options& options) {
     if (result.copied) {
         switch (write_face_copy(stream.get(), face, made_font, error)) {
         case face_write_result::written: break;
-        case face_write_result::read_failed: return fail_and_discard(with_reason("file read error", error));
+        case face_write_result::read_failed: return fail_and_discard(with_reason(tr("file read error"), error));
         case face_write_result::write_failed:
-            return fail_and_discard(with_reason(quoted(font_file) + ": file write error", error));
+            return fail_and_discard(with_reason(fill(tr("%s: file write error"), {quoted(font_file)}), error));
         }
     } else if (bool read_failed = false; !copy_font_file(stream.get(), made_font, error, read_failed)) {
-        return fail_and_discard(read_failed ? with_reason("file read error", error)
-                                            : with_reason(quoted(font_file) + ": file write error", error));
+        return fail_and_discard(read_failed ? with_reason(tr("file read error"), error)
+                                            : with_reason(fill(tr("%s: file write error"), {quoted(font_file)}), error));
     }
 
     unfinished.add(font_file);
@@ -269,7 +271,7 @@ face_result route_face(const face_job& job, const route_options& options) {
     const std::string zen_file = job.name + ".zen";
     errno = 0;
     if (read_btron_file(path_in(made, zen_file), zen) != btron_file_error::none) {
-        return fail_and_discard(with_reason(quoted(zen_file) + ": cannot read it back", errno));
+        return fail_and_discard(with_reason(fill(tr("%s: cannot read it back"), {quoted(zen_file)}), errno));
     }
     std::uint32_t glyph_count = maxp_glyph_count(made_font);
     if (glyph_count == 0) glyph_count = 0x10000;  // untold: every index the block holds counts
@@ -284,7 +286,7 @@ face_result route_face(const face_job& job, const route_options& options) {
     if (!put_in_place(made, target, job.name, error)) {
         discard_folder(made);
         result.unwritable = is_unwritable(error);
-        return fail(with_reason("cannot put its folder in place as " + quoted(target), error));
+        return fail(with_reason(fill(tr("cannot put its folder in place as %s"), {quoted(target)}), error));
     }
     result.ok = true;
     result.folder = target;

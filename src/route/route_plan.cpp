@@ -12,6 +12,7 @@
 #include "prep/fault_text.h"
 #include "route/folder_name.h"
 #include "ttf/collection.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -58,13 +59,14 @@ std::vector<face_job> faces_of(const std::string& font_path, const route_options
     const file_handle stream(open_input_stream(font_path));
     if (!stream) {
         const std::string reason = system_reason(errno);
-        job.fault = reason.empty() ? "not a file (a FIFO, a socket or a device)" : "cannot read it: " + reason;
+        job.fault = reason.empty() ? std::string(tr("not a file (a FIFO, a socket or a device)"))
+                                   : std::string(tr("cannot read it")) + ": " + reason;
         return {job};
     }
     font_members members;
     errno = 0;
     if (const font_file_fault fault = read_font_members(stream.get(), members); fault != font_file_fault::none) {
-        job.fault = fault == font_file_fault::unreadable ? "cannot read it: " + system_reason(errno)
+        job.fault = fault == font_file_fault::unreadable ? std::string(tr("cannot read it")) + ": " + system_reason(errno)
                                                          : file_fault_text(fault, font_path, system_reason(errno));
         return {job};
     }

@@ -9,15 +9,16 @@
 #include "mivo_version.h"
 #include "sheet/sheet_geometry.h"
 #include "sheet/sheet_run.h"
+#include "words/words.h"
 
 namespace {
 
-const char usage_text[] =
+const char* const usage_text = mivo::english(
     "usage: mivo-sheet FONT [BTRON_FILE...] [-s PX] [--text TEXT]\n"
     "       mivo-sheet [OPTION]... -- FONT [BTRON_FILE...]\n"
-    "       mivo-sheet --help | --version\n";
+    "       mivo-sheet --help | --version\n");
 
-const char help_text[] =
+const char* const help_text = mivo::english(
     "mivo-sheet - draws BTRON font files as pictures of their character sets\n\n"
     "Each BTRON_FILE (a .zen or .han file that mivo wrote from FONT) is drawn\n"
     "as FILE.png beside it: one line of cells per row of its set, each glyph\n"
@@ -35,11 +36,11 @@ const char help_text[] =
     "  --help      show this text\n"
     "  --version   show the version\n\n"
     "Exit status: 0 when every picture was written, 1 when any failed,\n"
-    "2 for a wrong command line.\n";
+    "2 for a wrong command line.\n");
 
 int usage_error(const char* problem) {
     if (problem != nullptr) std::fprintf(stderr, "mivo-sheet: %s\n", problem);
-    std::fputs(usage_text, stderr);
+    std::fputs(mivo::tr(usage_text), stderr);
     return 2;
 }
 
@@ -63,7 +64,7 @@ int sheet_main(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (!options_done && std::strcmp(arg, "--help") == 0) {
-            std::printf("%s\n%s", help_text, usage_text);
+            std::printf("%s\n%s", tr(help_text), tr(usage_text));
             return 0;
         }
         if (!options_done && std::strcmp(arg, "--version") == 0) {
@@ -73,18 +74,18 @@ int sheet_main(int argc, const char* const* argv) {
         if (!options_done && std::strcmp(arg, "--") == 0) {
             options_done = true;
         } else if (!options_done && std::strcmp(arg, "-s") == 0) {
-            if (i + 1 >= argc || !parse_size(argv[++i], px)) return usage_error("-s takes a size of 8 to 128 pixels");
+            if (i + 1 >= argc || !parse_size(argv[++i], px)) return usage_error(tr("-s takes a size of 8 to 128 pixels"));
         } else if (!options_done && std::strcmp(arg, "--text") == 0) {
-            if (i + 1 >= argc) return usage_error("--text takes the text to draw");
-            if (text != nullptr) return usage_error("--text is given twice");
+            if (i + 1 >= argc) return usage_error(tr("--text takes the text to draw"));
+            if (text != nullptr) return usage_error(tr("--text is given twice"));
             text = argv[++i];
         } else if (!options_done && arg[0] == '-' && arg[1] != '\0') {
-            return usage_error((std::string("unknown option ") + arg).c_str());
+            return usage_error(fill(tr("unknown option %s"), {arg}).c_str());
         } else {
             paths.emplace_back(arg);
         }
     }
-    if (paths.empty()) return usage_error("no FONT given");
+    if (paths.empty()) return usage_error(tr("no FONT given"));
 
     const std::string font_path = paths.front();
     std::vector<std::string> files(paths.begin() + 1, paths.end());
@@ -94,7 +95,7 @@ int sheet_main(int argc, const char* const* argv) {
     if (open_sheet_font(font_path, px, font, font_id, report)) {
         if (files.empty()) files = default_btron_files(font_path);
         if (files.empty()) {
-            report.lines.push_back("# no .zen or .han file for \"" + font_path + "\"");
+            report.lines.push_back(fill(tr("# no .zen or .han file for \"%s\""), {font_path}));
             report.ok = false;
         }
         if (text != nullptr && !files.empty()) {

@@ -16,6 +16,7 @@
 #include "sheet/coverage.h"
 #include "sheet/sheet_picture.h"
 #include "sheet/text_picture.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -57,6 +58,7 @@ const char* suffix_of(const block_layout& l) { return l.width_kind == width_half
 
 // `# "NAME": WHAT`, with the system's reason for error `error` when it
 // told one.
+// `what` is a catalog text.
 void add_file_error(sheet_report& report, const std::string& name, const char* what, int error) {
     add_line(report, "# %s", file_error_text(name, what, system_reason(error)).c_str());
 }
@@ -75,18 +77,18 @@ void refuse(const std::string& path, btron_file_error error, int system_error, c
     case btron_file_error::none:
         break;
     case btron_file_error::unreadable:
-        return add_file_error(report, path, "file open error(read)", system_error);
+        return add_file_error(report, path, english("file open error(read)"), system_error);
     case btron_file_error::not_btron:
-        return add_line(report, "# \"%s\": not a BTRON font file", name);
+        return add_line(report, tr("# \"%s\": not a BTRON font file"), name);
     case btron_file_error::unknown_layout:
-        return add_line(report, "# \"%s\": not a layout that mivo writes (codes %04X-%04X, width kind %u)", name,
+        return add_line(report, tr("# \"%s\": not a layout that mivo writes (codes %04X-%04X, width kind %u)"), name,
                         file.first_code, file.last_code, file.width_kind);
     case btron_file_error::wrong_size:
-        return add_line(report, "# \"%s\": %llu bytes, but a %s %s file has %llu", name,
+        return add_line(report, tr("# \"%s\": %llu bytes, but a %s %s file has %llu"), name,
                         static_cast<unsigned long long>(file.size), file.layout->set_name, suffix_of(*file.layout),
                         static_cast<unsigned long long>(layout_file_size(*file.layout)));
     case btron_file_error::damaged_block:
-        return add_line(report, "# \"%s\": damaged code map block", name);
+        return add_line(report, tr("# \"%s\": damaged code map block"), name);
     }
 }
 
@@ -96,7 +98,7 @@ bool write_picture(const std::string& png_path, int width, int height, std::span
                    sheet_report& report) {
     output_file out;
     if (!open_output_file(png_path, out)) {
-        add_file_error(report, png_path, "file open error(write)", out.error);
+        add_file_error(report, png_path, english("file open error(write)"), out.error);
         return false;
     }
     {
@@ -113,12 +115,12 @@ bool write_picture(const std::string& png_path, int width, int height, std::span
     case commit_result::committed:
         return true;
     case commit_result::write_failed:
-        add_file_error(report, png_path, "file write error", out.error);
+        add_file_error(report, png_path, english("file write error"), out.error);
         return false;
     case commit_result::rename_failed:
         break;
     }
-    add_file_error(report, png_path, "file open error(write)", out.error);
+    add_file_error(report, png_path, english("file open error(write)"), out.error);
     return false;
 }
 
@@ -126,8 +128,8 @@ bool write_picture(const std::string& png_path, int width, int height, std::span
 // font beside it.
 void add_other_font_note(sheet_report& report, const std::string& btron_path, int beyond, std::uint32_t glyph_count) {
     if (beyond == 0) return;
-    add_line(report, "# %s: %d glyph indices beyond the font's %u glyphs: made from another font?", btron_path.c_str(),
-             beyond, glyph_count);
+    add_line(report, tr("# %s: %d glyph indices beyond the font's %u glyphs: made from another font?"),
+             btron_path.c_str(), beyond, glyph_count);
 }
 
 bool write_sheet(glyph_source& font, const sheet_content& content, const sheet_geometry& g, const std::string& png_path,
@@ -154,7 +156,7 @@ bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& f
     // Only a regular file: FreeType would wait on a FIFO.
     errno = 0;
     if (!identify_regular_file(font_path, font_id)) {
-        add_file_error(report, font_path, "file open error(read)", errno);
+        add_file_error(report, font_path, english("file open error(read)"), errno);
         return false;
     }
     errno = 0;
@@ -162,15 +164,15 @@ bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& f
     case font_open_error::none:
         return true;
     case font_open_error::unreadable:
-        add_file_error(report, font_path, "file open error(read)", errno);
+        add_file_error(report, font_path, english("file open error(read)"), errno);
         return false;
     case font_open_error::not_a_font:
-        add_line(report, "# \"%s\": not a font that FreeType opens", font_path.c_str());
+        add_line(report, tr("# \"%s\": not a font that FreeType opens"), font_path.c_str());
         return false;
     case font_open_error::no_size:
         break;
     }
-    add_line(report, "# \"%s\": FreeType cannot draw it at %d px", font_path.c_str(), glyph_px);
+    add_line(report, tr("# \"%s\": FreeType cannot draw it at %d px"), font_path.c_str(), glyph_px);
     return false;
 }
 
@@ -202,22 +204,22 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     }
     const sheet_geometry g = geometry_of(content, font.glyph_px);
 
-    add_line(report, "* %s: %s, %d characters, %d with a glyph, %d without", btron_path.c_str(), layout.set_name,
+    add_line(report, tr("* %s: %s, %d characters, %d with a glyph, %d without"), btron_path.c_str(), layout.set_name,
              cells.characters, cells.with_glyph, cells.without_glyph);
     const std::string png_path = btron_path + ".png";
     if (!may_write_picture(png_path, font_id, report)) return;
     if (!write_sheet(font, content, g, png_path, report)) return;
-    add_line(report, "* %s: %d x %d cells of %d px from (%d, %d), %d x %d px", png_path.c_str(), g.columns, g.lines,
+    add_line(report, tr("* %s: %d x %d cells of %d px from (%d, %d), %d x %d px"), png_path.c_str(), g.columns, g.lines,
              g.pitch, g.origin_x, g.origin_y, g.width, g.height);
     for (const std::string& text : missing_code_lines(content.lines, cells)) {
-        add_line(report, "* %s: without a glyph in row %s", btron_path.c_str(), text.c_str());
+        add_line(report, tr("* %s: without a glyph in row %s"), btron_path.c_str(), text.c_str());
     }
     for (const form_cell& f : cells.windows_forms) {
         const int per_line = content.lines.cells_per_line;
         const int line = static_cast<int>(f.cell) / per_line, cell = static_cast<int>(f.cell) % per_line;
         add_line(report,
-                 "* %s: %04X %s U+%04X has no glyph; the font has its Windows form U+%04X "
-                 "(mivo-prep --windows-forms fills it)",
+                 tr("* %s: %04X %s U+%04X has no glyph; the font has its Windows form U+%04X "
+                    "(mivo-prep --windows-forms fills it)"),
                  btron_path.c_str(), static_cast<unsigned>(sheet_code(content.lines, line, cell)),
                  utf8(f.form.standard).c_str(), static_cast<unsigned>(f.form.standard),
                  static_cast<unsigned>(f.form.windows));
@@ -244,7 +246,7 @@ void draw_text_file(glyph_source& font, const std::string& font_path, const file
         const bool half = file.layout->width_kind == width_half;
         const btron_file*& slot = half ? han : zen;
         if (slot != nullptr) {
-            add_line(report, "# \"%s\": a second %s file; --text draws from one .zen and one .han", path.c_str(),
+            add_line(report, tr("# \"%s\": a second %s file; --text draws from one .zen and one .han"), path.c_str(),
                      half ? ".han" : ".zen");
             refused = true;
             continue;
@@ -264,14 +266,14 @@ void draw_text_file(glyph_source& font, const std::string& font_path, const file
         [&](png_stream& png) { return draw_text(font, layout, g, png); }, report);
     if (!written) return;
     const std::size_t characters = layout.characters.size();
-    add_line(report, "* %s: %s, %llu %s, %d missing, %d %s, %d x %d px", png_path.c_str(), layout.set->set_name,
-             static_cast<unsigned long long>(characters), characters == 1 ? "character" : "characters",
-             layout.missing, layout.lines, layout.lines == 1 ? "line" : "lines", g.width, g.height);
+    add_line(report, tr("* %s: %s, %llu %s, %d missing, %d %s, %d x %d px"), png_path.c_str(), layout.set->set_name,
+             static_cast<unsigned long long>(characters), characters == 1 ? tr("character") : tr("characters"),
+             layout.missing, layout.lines, layout.lines == 1 ? tr("line") : tr("lines"), g.width, g.height);
     for (const std::string& line : missing_character_lines(layout)) {
         add_line(report, "* %s: %s", png_path.c_str(), line.c_str());
     }
     if (layout.cut > 0) {
-        add_line(report, "* %s: %d characters past %d lines of %d ems are not drawn", png_path.c_str(), layout.cut,
+        add_line(report, tr("* %s: %d characters past %d lines of %d ems are not drawn"), png_path.c_str(), layout.cut,
                  max_text_lines, text_line_ems);
     }
     for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
 #include "sheet/sheet_lines.h"
+#include "words/words.h"
 
 namespace mivo {
 namespace {
@@ -131,10 +132,10 @@ std::vector<std::string> missing_character_lines(const text_layout& layout) {
         bool half;
         std::string heading;
     } faults[] = {
-        {text_fault::not_in_set, false, std::string("not in ") + layout.set->set_name},
-        {text_fault::no_file, false, "no .zen file for"},
-        {text_fault::no_file, true, "no .han file for"},
-        {text_fault::no_glyph, false, "without a glyph"},
+        {text_fault::not_in_set, false, fill(tr("not in %s"), {layout.set->set_name})},
+        {text_fault::no_file, false, tr("no .zen file for")},
+        {text_fault::no_file, true, tr("no .han file for")},
+        {text_fault::no_glyph, false, tr("without a glyph")},
     };
     std::vector<std::string> lines;
     for (const auto& f : faults) {
@@ -151,7 +152,7 @@ std::vector<std::string> missing_character_lines(const text_layout& layout) {
             codes += (codes.empty() ? "" : ", ") + codes_of(t);
         }
         if (seen.empty()) continue;
-        if (seen.size() > max_listed) codes += ", and " + std::to_string(seen.size() - max_listed) + " more";
+        if (seen.size() > max_listed) codes += fill(tr(", and %s more"), {std::to_string(seen.size() - max_listed)});
         lines.push_back(f.heading + ": " + (shown.empty() ? "" : "\"" + shown + "\" ") + "(" + codes + ")");
     }
     return lines;

@@ -273,6 +273,16 @@ function mivoRun(program, args, files, onStdout) {
   };
 }
 
+// The language of the runs that follow, "ja" or "en".
+Module['setLanguage'] = function (language) {
+  var allocations = [];
+  try {
+    _mivo_web_set_language(mivoCString(language, allocations));
+  } finally {
+    for (var a = 0; a < allocations.length; a++) _free(allocations[a]);
+  }
+};
+
 Module['memoryBytes'] = function () {
   return HEAPU8.length;
 };

@@ -6,7 +6,8 @@
 //   r.stderrBytes (the bytes as written), r.files: { 'font.zen': Uint8Array, ... }
 // With { onStdout(chunk) }, stdout goes to onStdout in chunks of bytes as it
 // is written and is not kept: r.stdout is '', r.stdoutBytes null, and
-// r.stdoutSize counts the bytes.
+// r.stdoutSize counts the bytes. With { language: 'ja' } the programs speak
+// Japanese (mivo's designed lines excepted), else English.
 // Each run sees a folder holding just `files` (paths inside it; another name
 // is refused), and can write only there: every file it writes is in r.files
 // or gone, and nothing carries over from one run to the next. run() called
@@ -19,8 +20,9 @@
 export async function createMivo({ wasmModule } = {}) {
   const module = await createMivoModule(wasmModule ? { wasmModule } : {});
   return {
-    run(program, args = [], files = {}, { onStdout } = {}) {
+    run(program, args = [], files = {}, { onStdout, language } = {}) {
       if (!['mivo', 'mivo-prep', 'mivo-sheet', 'mivo-btron'].includes(program)) throw new Error(`no program ${program}`);
+      module.setLanguage(language === 'ja' ? 'ja' : 'en');
       return module.runProgram(program, args.map(String), files, onStdout);
     },
     // The Unicode character of each cell of a block (0 where the set has

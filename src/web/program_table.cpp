@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -47,6 +48,13 @@ extern "C" int mivo_web_run(const char* program, int argc, const char* const* ar
         return status;
     }
     return -1;
+}
+
+// The language of the runs that follow: "ja" for Japanese, anything else
+// English. The programs read it from the environment, as on POSIX; LC_ALL
+// outweighs the LANG that the module takes from the browser.
+extern "C" void mivo_web_set_language(const char* language) {
+    ::setenv("LC_ALL", std::strcmp(language, "ja") == 0 ? "ja_JP.UTF-8" : "C.UTF-8", 1);
 }
 
 // The Unicode character of each cell of block layout `layout` (0 default

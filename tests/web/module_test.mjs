@@ -8,6 +8,7 @@ import path from 'node:path';
 
 import { bigCollectionPath, brokenFonts, compareRun, fontAt, loadModule, longListingFont, madeFont,
          nativeStdoutDigest, realFonts, sampleFont, tally, webDir } from './support.mjs';
+import { englishLines } from '../../web/program_lines.js';
 
 const modes = [[], ['-gb'], ['-ksc']];
 let mivo;
@@ -86,6 +87,37 @@ describe('refusals and command lines', () => {
     for (const [program, args] of cases) same(program, args, files);
     // A font in a folder, its files written beside it.
     same('mivo', ['fonts/sample.ttf', '-ksc'], { 'fonts/sample.ttf': sample.bytes });
+  });
+
+  test('in Japanese, as the native programs in Japanese, with the same files', () => {
+    const sample = sampleFont();
+    const files = { [sample.name]: sample.bytes };
+    const converted = mivo.run('mivo', [sample.name], files).files;
+    const cases = [
+      ['mivo', ['missing.ttf']], ['mivo', [sample.name, '-GB']], ['mivo', [sample.name]],
+      ['mivo-prep', []], ['mivo-prep', ['--help']], ['mivo-prep', [sample.name, '--windows-forms']],
+      ['mivo-prep', [sample.name, '-l']], ['mivo-prep', [sample.name, '-i', '3']],
+      ['mivo-sheet', ['--help']], ['mivo-sheet', [sample.name, '-s', '7']],
+      ['mivo-sheet', [sample.name], converted], ['mivo-sheet', [sample.name, '--text', '日本語😀'], converted],
+    ];
+    for (const [program, args, more] of cases) {
+      const { expected, found } = compareRun(mivo, program, args, { ...files, ...more }, 'ja');
+      assert.deepEqual(found, [], `${program} ${args.join(' ')}`);
+      const english = mivo.run(program, args, { ...files, ...more }, { language: 'en' });
+      assert.equal(english.status, expected.status, `${program} ${args.join(' ')}: status`);
+      assert.deepEqual(Object.keys(english.files).sort(), Object.keys(expected.files).sort());
+    }
+    // The page reads the Japanese lines back as the English ones.
+    for (const [program, args, more] of [['mivo-prep', [sample.name, '-l']], ['mivo-prep', [sample.name, '--windows-forms']],
+      ['mivo-prep', [sample.name, '-i', '3']], ['mivo-sheet', [sample.name], converted], ['mivo', ['missing.ttf']]]) {
+      const ja = mivo.run(program, args, { ...files, ...more }, { language: 'ja' });
+      const en = mivo.run(program, args, { ...files, ...more }, { language: 'en' });
+      assert.equal(englishLines(ja.stdout), en.stdout, `${program} ${args.join(' ')}: stdout`);
+    }
+    // It spoke Japanese, and the next run in English speaks English again.
+    assert.match(mivo.run('mivo', ['missing.ttf'], {}, { language: 'ja' }).stderr, /を読めません/);
+    assert.match(mivo.run('mivo', ['missing.ttf'], {}, { language: 'en' }).stderr, /cannot read/);
+    assert.match(mivo.run('mivo', ['missing.ttf'], {}).stderr, /cannot read/);
   });
 
   test('glyph sizes and a file from another font', () => {

@@ -93,7 +93,7 @@ describe('many fonts at once', () => {
     assert.equal(await desktop.pickMany(fonts), 'done');
   });
 
-  test('a#download-all is one .zip: a folder per font file, each member the pipeline\'s bytes', async () => {
+  test('a#download-all is one .zip: a folder per font file, pictures apart, each member the pipeline\'s bytes, and a README', async () => {
     const { page, download } = desktop;
     await desktop.chooseRow('sample.ttf', '');
     const file = await download('a#download-all');
@@ -102,9 +102,19 @@ describe('many fonts at once', () => {
     const expected = {};
     for (const font of fonts.filter((f) => f !== junk)) {
       const folder = font.name.replace(/\.[^.]*$/, '');
-      for (const face of nativeFaces(font)) for (const [name, bytes] of Object.entries(face.files)) expected[`${folder}/${name}`] = bytes;
+      for (const face of nativeFaces(font)) {
+        for (const [name, bytes] of Object.entries(face.files)) {
+          expected[name.endsWith('.png') ? `${folder}/pictures/${name}` : `${folder}/${name}`] = bytes;
+        }
+      }
     }
+    const readme = new TextDecoder('utf-8', { ignoreBOM: true }).decode(members['README.txt']);
+    delete members['README.txt'];
     assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
+    // The README names every file that goes to BTRON, and none of the pictures.
+    const lang = await page.evaluate(() => document.documentElement.lang);
+    assert.ok(readme.startsWith(`\ufeff${messages[lang]['readme.title']}\r\n`), readme);
+    for (const name of Object.keys(expected)) assert.equal(readme.includes(name), !name.includes('/pictures/'), name);
     for (const [name, bytes] of Object.entries(expected)) {
       const same = Buffer.from(members[name]).equals(Buffer.from(bytes)) || (name.endsWith('.png') && samePixels(members[name], bytes));
       assert.ok(same, name);
@@ -139,11 +149,12 @@ describe('many fonts at once', () => {
     for (const [name, font, id] of fontsShown) {
       const direct = font === sample || font.name === 'Konatu.ttf';
       for (const [file, bytes] of Object.entries(nativePipeline({ name, bytes: font.bytes }, 0, 'jis', false, direct))) {
-        expected[`${folders[id]}/${file}`] = bytes;
+        expected[file.endsWith('.png') ? `${folders[id]}/pictures/${file}` : `${folders[id]}/${file}`] = bytes;
       }
     }
     const zip = await download('a#download-all');
     const members = unzipSync(new Uint8Array(fs.readFileSync(zip.path)));
+    delete members['README.txt'];
     assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
     for (const [name, bytes] of Object.entries(expected)) {
       assert.ok(Buffer.from(members[name]).equals(Buffer.from(bytes)) || (name.endsWith('.png') && samePixels(members[name], bytes)), name);
@@ -240,6 +251,47 @@ describe('Japanese and English', () => {
     await assertTexts(page, 'ja');
     assert.deepEqual(tab.pageErrors, []);
     await tab.context.close();
+  });
+
+  test('at 1280 px in both languages: headed rows, counts whole, the programs\' lines and the captions in the language', async () => {
+    for (const lang of ['ja', 'en']) {
+      const tab = await openTab(browser, { viewport: { width: 1280, height: 900 }, locale: lang === 'ja' ? 'ja-JP' : 'en-US' });
+      const { page, pickMany, chooseRow } = tab;
+      const other = lang === 'ja' ? 'en' : 'ja';
+      await pickMany([sampleFont(), ipag, uming].filter(Boolean));
+      // A heading over each column, where the rows' cells begin.
+      const columns = await page.evaluate(() => {
+        const left = (all) => [...all].map((e) => Math.round(e.getBoundingClientRect().left));
+        return { head: left(document.querySelectorAll('#results-head span')),
+                 row: left(document.querySelectorAll('#results [data-face] > span:not(.trouble)')).slice(0, 6),
+                 texts: [...document.querySelectorAll('#results-head span')].map((e) => e.textContent) };
+      });
+      assert.deepEqual(columns.texts, ['file', 'family', 'style', 'route', 'counts', 'state'].map((k) => messages[lang][`results.${k}`]));
+      assert.deepEqual(columns.head, columns.row);
+      // Each file's count on one line: lines break between files only.
+      const broken = await page.$$eval('#results .count', (all) => all.filter((e) => e.getClientRects().length !== 1)
+        .map((e) => e.textContent));
+      assert.deepEqual(broken, []);
+      assert.ok(await page.$$eval('#results .count', (all) => all.length) >= 2);
+      // The programs' lines in the page's language, and the page's words beside them.
+      await chooseRow(sampleFont().name, '');
+      const log = await page.textContent('#log');
+      assert.match(log, lang === 'ja' ? /グリフあり/ : /with a glyph/);
+      const captions = await page.$$eval('#sheets figcaption', (all) => all.map((e) => e.textContent));
+      const words = { ja: /^sample\.(zen|han): JIS X 020[18]、[\d,]+ 文字、グリフあり [\d,]+、グリフなし [\d,]+$/,
+                      en: /^sample\.(zen|han): JIS X 020[18], [\d,]+ characters, [\d,]+ with a glyph, [\d,]+ without$/ };
+      assert.equal(captions.length, 2);
+      for (const caption of captions) assert.match(caption, words[lang]);
+      // Another language: the captions follow at once; the lines printed stay as they were.
+      await page.selectOption('select#lang', other);
+      for (const caption of await page.$$eval('#sheets figcaption', (all) => all.map((e) => e.textContent))) {
+        assert.match(caption, words[other]);
+      }
+      assert.equal(await page.textContent('#log'), log);
+      await screenshot(tab, `page-rows-${lang}`);
+      assert.deepEqual(tab.pageErrors, []);
+      await tab.context.close();
+    }
   });
 
   test('the texts the page writes as it goes, in both languages: progress, route, file groups, listing note, cancel', async () => {

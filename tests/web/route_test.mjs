@@ -12,7 +12,8 @@ import path from 'node:path';
 import { baseName, cellAt, chooseRoute, commandLine, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
          parseFaces, parseGrids, prepOptions } from '../../web/route.js';
 import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
-import { memberPart, zipFolders, zipMembers } from '../../web/zip.js';
+import { englishLine } from '../../web/program_lines.js';
+import { memberPart, zipFolders, zipMembers, zipReadme } from '../../web/zip.js';
 import { makeZip } from '../../web/zip_writer.js';
 import { brokenFonts, differences, fontAt, loadModule, root, runNative, sampleFont } from './support.mjs';
 
@@ -206,8 +207,8 @@ describe('the page\'s texts', () => {
       const names = (t) => (t.match(/\{\w+\}/g) || []).sort();
       assert.deepEqual(names(messages.ja[key]), names(messages.en[key]), key);
     }
-    // Japanese texts are Japanese: each holds kana or kanji, but for names of sets and sizes.
-    const sameInBoth = ['size.mb', 'counts.file', 'cell.euc', 'cell.info'];
+    // Japanese texts are Japanese: each holds kana or kanji, but for names of sets and sizes, and punctuation.
+    const sameInBoth = ['size.mb', 'counts.file', 'cell.euc', 'cell.info', 'counts.separator'];
     for (const key of Object.keys(messages.ja).filter((k) => !sameInBoth.includes(k))) {
       assert.match(messages.ja[key], /[\u3040-\u30ff\u4e00-\u9fff]/, key);
     }
@@ -238,6 +239,35 @@ describe('the page\'s texts', () => {
     assert.equal(text('en', explanationOf('# not a font file')), 'This file is not a font, or it is damaged.');
     assert.equal(explanationOf('* sample.zen: JIS X 0208'), null);
   });
+
+  test('the programs\' lines in Japanese: the same explanations, read back as the English lines', () => {
+    const jaRun = (program, args, files, options = {}) => mivo.run(program, args, files, { ...options, language: 'ja' });
+    for (const font of brokenFonts(mivo)) {
+      const en = convertFont(mivo.run, font, 0, 'jis').runs, ja = convertFont(jaRun, font, 0, 'jis').runs;
+      assert.equal(ja.length, en.length, font.name);
+      for (const [i, run] of ja.entries()) {
+        const enLines = en[i].stdout.split('\n'), jaLines = run.stdout.split('\n');
+        for (const [j, line] of jaLines.entries()) {
+          assert.equal(explanationOf(line), explanationOf(enLines[j]), `${font.name}: ${line}`);
+          assert.equal(englishLine(line), enLines[j], font.name);
+        }
+      }
+    }
+    const cases = [
+      ['# "a.ttf": ファイルを開けません（読み込み）: No such file or directory',
+       '# "a.ttf": file open error(read): No such file or directory'],
+      ['# フォント 9 はありません: このファイルにあるのは 4 個です', '# no font 9: the file holds 4'],
+      ['* レコード (0,3) format 4 を削除しました: (3,1) のサブテーブルがあれば足ります',
+       '* dropped record (0,3) format 4: the (3,1) subtable serves'],
+      ['* "フォント.ttc" を書きました', '* wrote "フォント.ttc"'],
+      ['* "名前に を書きました がある.ttf" を書きました', '* wrote "名前に を書きました がある.ttf"'],
+      ['* 4 個のフォントのコレクション', '* a collection of 4 fonts'],
+      ['* cmap format 4', '* cmap format 4'],
+      ['family\t\t: ＭＳ 明朝', 'family\t\t: ＭＳ 明朝'],
+      ['', ''],
+    ];
+    for (const [line, english] of cases) assert.equal(englishLine(line), english, line);
+  });
 });
 
 describe('files as they go, and the .zip', () => {
@@ -257,14 +287,25 @@ describe('files as they go, and the .zip', () => {
     assert.deepEqual([...zipFolders(fonts.map(([key, name]) => ({ key, name })))],
                      [[1, 'a'], [2, 'a (2)'], [3, 'b'], [4, 'a (3)'], [5, 'noext'], [6, '.ttf']]);
     const members = zipMembers([
-      { font: { key: 3, name: 'b.ttc' }, files: [{ name: 'b-0-bt.ttf' }, { name: 'b-0-bt.zen' }] },
-      { font: { key: 3, name: 'b.ttc' }, files: [{ name: 'b-1-bt.ttf' }] },
-      { font: { key: 1, name: 'a.ttf' }, files: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
-      { font: { key: 1, name: 'a.ttf' }, files: [{ name: 'a.ttf' }] },
-      { font: { key: 4, name: 'a.ttf' }, files: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
+      { font: { key: 3, name: 'b.ttc' }, btron: [{ name: 'b-0-bt.ttf' }, { name: 'b-0-bt.zen' }], pictures: [{ name: 'b-0-bt.zen.png' }] },
+      { font: { key: 3, name: 'b.ttc' }, btron: [{ name: 'b-1-bt.ttf' }], pictures: [] },
+      { font: { key: 1, name: 'a.ttf' }, btron: [{ name: 'a.ttf' }, { name: 'a.zen' }], pictures: [{ name: 'a.zen.png' }, { name: 'a.zen.png' }] },
+      { font: { key: 1, name: 'a.ttf' }, btron: [{ name: 'a.ttf' }] },
+      { font: { key: 4, name: 'a.ttf' }, btron: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
     ]);
     assert.deepEqual(members.map((m) => m.path),
-                     ['b/b-0-bt.ttf', 'b/b-0-bt.zen', 'b/b-1-bt.ttf', 'a/a.ttf', 'a/a.zen', 'a (2)/a.ttf', 'a (2)/a.zen']);
+                     ['b/b-0-bt.ttf', 'b/b-0-bt.zen', 'b/pictures/b-0-bt.zen.png', 'b/b-1-bt.ttf', 'a/a.ttf', 'a/a.zen',
+                      'a/pictures/a.zen.png', 'a (2)/a.ttf', 'a (2)/a.zen']);
+    // README.txt in each language: the BTRON files by face, the pictures named by their folder only.
+    for (const lang of languages) {
+      const readme = zipReadme(members, (key, params) => text(lang, key, params));
+      assert.ok(readme.startsWith(`\ufeff${text(lang, 'readme.title')}\r\n`), lang);
+      assert.ok(readme.includes('\r\n    b/b-0-bt.ttf    b/b-0-bt.zen\r\n    b/b-1-bt.ttf\r\n    a/a.ttf    a/a.zen\r\n' +
+                                '    a (2)/a.ttf    a (2)/a.zen\r\n'), readme);
+      assert.ok(!readme.includes('.png'), readme);
+      assert.ok(!/[^\r]\n/.test(readme), 'CR LF only');
+      assert.ok(readme.includes(text(lang, 'readme.pictures', { folder: 'pictures' })), lang);
+    }
   });
 
   test('every member is one folder and one file name that no extractor takes for another path', () => {
@@ -272,14 +313,15 @@ describe('files as they go, and the .zip', () => {
                      'a\u007fb.ttf', '.ttf', '-x.ttf', '--help', 'ok.ttf'];
     const faces = hostile.map((name, key) => ({
       font: { key, name },
-      files: [{ name }, { name: `${name}.zen` }, { name: `${baseName(name)}.zen` }, { name: `${name}.zen.png` },
+      btron: [{ name }, { name: `${name}.zen` }, { name: `${baseName(name)}.zen` },
               { name: `${name.replace(/[.]/g, ':')}.zen` }],
+      pictures: [{ name: `${name}.zen.png` }],
     }));
     const members = zipMembers(faces);
     const paths = members.map((m) => m.path);
     assert.equal(new Set(paths).size, paths.length, 'no two members alike');
     for (const path of paths) {
-      const parts = path.split('/');
+      const parts = path.split('/').filter((part, i, all) => !(i === 1 && all.length === 3 && part === 'pictures'));
       assert.equal(parts.length, 2, path);
       for (const part of parts) {
         assert.ok(part !== '' && !/^\.*$/.test(part), path);

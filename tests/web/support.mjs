@@ -145,7 +145,8 @@ function listTree(dir, prefix = '', into = {}) {
 
 // One native run in a fresh folder that holds just `files`: the same
 // record as the module's run gives.
-export function runNative(program, args, files) {
+// In `language` ('en' or 'ja'), as the module's runs are told.
+export function runNative(program, args, files, language = 'en') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mivo-web-'));
   try {
     for (const [name, bytes] of Object.entries(files)) {
@@ -153,7 +154,8 @@ export function runNative(program, args, files) {
       fs.writeFileSync(path.join(dir, name), bytes);
     }
     const before = listTree(dir);
-    const child = spawnSync(nativePrograms[program], args, { cwd: dir, maxBuffer: 1 << 28 });
+    const env = { ...process.env, LC_ALL: language === 'ja' ? 'ja_JP.UTF-8' : 'C.UTF-8' };
+    const child = spawnSync(nativePrograms[program], args, { cwd: dir, maxBuffer: 1 << 28, env });
     if (child.error) throw child.error;
     const written = {};
     for (const [name, ino] of Object.entries(listTree(dir))) {
@@ -232,9 +234,9 @@ export function differences(expected, actual) {
 // Tallies of the comparisons made, printed at the end of a test file.
 export const tally = { runs: 0, files: 0, bytes: 0, mismatches: 0, pngBytesDiffer: 0 };
 
-export function compareRun(module, program, args, files) {
-  const expected = runNative(program, args, files);
-  const actual = module.run(program, args, files);
+export function compareRun(module, program, args, files, language = 'en') {
+  const expected = runNative(program, args, files, language);
+  const actual = module.run(program, args, files, { language });
   const found = differences(expected, actual);
   tally.runs++;
   tally.files += Object.keys(expected.files).length;

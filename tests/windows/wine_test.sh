@@ -364,6 +364,42 @@ expect 'output into a pipe: no prompt, no wait' $'* "sample.ttf"\n* cmap format 
     "$(cd "$scratch/windows/backslash" &&
        on_console "'$wine' '${windows_program[mivo]}' sample.ttf | cat; echo status \${PIPESTATUS[0]}")"
 
+# In Japanese: Wine gives a program the interface language of its locale
+# (LC_ALL; the locale need not be installed on the host). The programs
+# speak Japanese, as the Linux ones do, on a pipe and on the console, and
+# write the same files.
+ja_folder=$scratch/windows/japanese
+mkdir -p "$ja_folder" "$scratch/linux/japanese"
+cp "$sample" "$ja_folder/sample.ttf"
+cp "$sample" "$scratch/linux/japanese/sample.ttf"
+run_linux_ja() {
+    local program=$1
+    shift
+    (cd "$scratch/linux/japanese" && { LC_ALL=ja_JP.UTF-8 "${linux_program[$program]}" "$@" 2>&1; echo "status $?"; })
+}
+for words in "mivo absent.ttf" "mivo sample.ttf -GB" "mivo-prep" "mivo-prep sample.ttf" "mivo-sheet sample.ttf" \
+             "mivo-btron" "mivo-btron --help" "mivo-btron absent.ttf"; do
+    read -ra command <<<"$words"
+    expect "$words in Japanese, as on Linux" "$(run_linux_ja "${command[@]}")" \
+        "$(LC_ALL=ja_JP.UTF-8 run_windows "$ja_folder" "${command[@]}")"
+done
+grep -q 'を読めません' <<<"$(run_linux_ja mivo absent.ttf)" || fail 'mivo absent.ttf: the advice is not in Japanese'
+for file in sample.zen sample.han sample-bt.ttf; do
+    cmp -s "$ja_folder/$file" "$scratch/linux/japanese/$file" || fail "in Japanese: $file differs from Linux's"
+done
+# The console turns the lines into the terminal's characters by the locale
+# itself, so it needs ja_JP.UTF-8 built (here into the scratch folder).
+mkdir -p "$scratch/locale"
+if localedef -i ja_JP -f UTF-8 "$scratch/locale/ja_JP.UTF-8" 2>/dev/null; then
+    console_lines=$(cd "$ja_folder" && export LOCPATH=$scratch/locale LC_ALL=ja_JP.UTF-8 &&
+        CONSOLE_KEYS=enter on_console "'$wine' '${windows_program[mivo-prep]}' sample.ttf; echo status \$?")
+    expect 'a console of its own, in Japanese: the lines and the prompt' \
+        "$(run_linux_ja mivo-prep sample.ttf | sed '$d')"$'\nEnter キーを押すと、このウィンドウを閉じます。\nstatus 0\nguard 0' \
+        "$(grep -v '^$' <<<"$console_lines")"
+else
+    fail 'localedef cannot build ja_JP.UTF-8 (package locales)'
+fi
+
 # Devices are no fonts: each program refuses them at once.
 cd "$scratch/windows/backslash"
 expect 'mivo.exe NUL' $'* "NUL"\n# file open error(read)\nstatus 255' "$(timeout 60 "$wine" "${windows_program[mivo]}" NUL | tr -d '\r'; echo "status ${PIPESTATUS[0]}")"

@@ -62,6 +62,8 @@ TEST(Outputs, NoProgramReplacesASpecialFile) {
          "# \"s-bt.ttf\": file write error: Not a regular file\n", ""},
         {"mivo-sheet, picture a FIFO", MIVO_SHEET_EXE, {"s.ttf", "s.zen"}, "s.zen.png", true, 1,
          "# \"s.zen.png\": file open error(write): Not a regular file\n", ""},
+        {"mivo-sheet --text, picture a link to /dev/null", MIVO_SHEET_EXE, {"s.ttf", "--text", "A"}, "s.text.png",
+         false, 1, "# \"s.text.png\": file open error(write): Not a regular file\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

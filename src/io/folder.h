@@ -12,7 +12,8 @@ namespace mivo {
 enum class path_kind { missing, folder, other };
 
 // What `path` names, a link followed; `other` for anything that is not a
-// folder (a file, a device), and for a name that cannot be looked up.
+// folder (a file, a device), and for a name that cannot be looked up,
+// which leaves the reason in errno.
 path_kind kind_of_path(const std::string& path);
 
 // Makes the folder `path`; false when it cannot (EEXIST when the name is

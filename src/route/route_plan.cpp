@@ -87,6 +87,22 @@ std::vector<face_job> faces_of(const std::string& font_path, const route_options
     return jobs;
 }
 
+bool same_file(const file_identity& a, const file_identity& b) { return a.device == b.device && a.inode == b.inode; }
+
+// A folder that holds a font of the run under the route's own names is
+// the user's all the same: replacing it would lose that font, read before
+// or after.
+bool holds_a_font(const std::string& folder, const std::string& name, const std::vector<file_identity>& fonts) {
+    for (const char* suffix : {".ttf", ".otf", ".zen", ".han"}) {
+        file_identity id;
+        if (!identify_regular_file(path_in(folder, name + suffix), id)) continue;
+        if (std::any_of(fonts.begin(), fonts.end(), [&](const file_identity& f) { return same_file(f, id); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool is_route_folder(const std::string& path, const std::string& name) {
@@ -103,15 +119,18 @@ bool is_route_folder(const std::string& path, const std::string& name) {
 
 std::vector<face_job> plan_faces(const std::vector<std::string>& fonts, const route_options& options) {
     std::vector<face_job> jobs;
+    std::vector<file_identity> all_fonts;
+    for (const std::string& font : fonts) {
+        if (file_identity id; identify_regular_file(font, id)) all_fonts.push_back(id);
+    }
     std::vector<file_identity> seen;
     std::set<std::string> taken;
     for (const std::string& font : fonts) {
         // One file named twice is one font.
         file_identity id;
         if (identify_regular_file(font, id)) {
-            const bool again = std::any_of(seen.begin(), seen.end(), [&](const file_identity& s) {
-                return s.device == id.device && s.inode == id.inode;
-            });
+            const bool again =
+                std::any_of(seen.begin(), seen.end(), [&](const file_identity& s) { return same_file(s, id); });
             if (again) continue;
             seen.push_back(id);
         }
@@ -120,9 +139,15 @@ std::vector<face_job> plan_faces(const std::vector<std::string>& fonts, const ro
                 const std::string base = job.name;
                 for (int n = 2;; ++n) {
                     const std::string path = path_in(job.destination, job.name);
+                    errno = 0;
                     const path_kind kind = kind_of_path(path);
+                    // A name that cannot be looked up (the destination is a
+                    // file, say) is taken as it is: no other would be free
+                    // either, and making the folder then says why.
+                    if (kind == path_kind::other && errno != 0) break;
                     const bool ours = kind == path_kind::missing ||
-                                      (kind == path_kind::folder && is_route_folder(path, job.name));
+                                      (kind == path_kind::folder && is_route_folder(path, job.name) &&
+                                       !holds_a_font(path, job.name, all_fonts));
                     if (ours && taken.insert(folder_key(path)).second) break;
                     job.name = base + " (" + std::to_string(n) + ")";
                 }

@@ -98,12 +98,16 @@ int sheet_main(int argc, const char* const* argv) {
             report.lines.push_back(fill(tr("# no .zen or .han file for \"%s\""), {font_path}));
             report.ok = false;
         }
+        // A picture may be named as another file of the run, read before
+        // or after it.
+        run_files run;
+        for (const std::string& file : files) note_input(run, file);
         if (text != nullptr && !files.empty()) {
-            draw_text_file(font, font_path, font_id, files, text, report);
+            draw_text_file(font, font_path, font_id, files, text, report, &run);
             files.clear();
         }
         for (const std::string& file : files) {
-            draw_sheet_file(font, font_path, font_id, file, report);
+            draw_sheet_file(font, font_path, font_id, file, report, &run);
             for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
             report.lines.clear();
             std::fflush(stdout);

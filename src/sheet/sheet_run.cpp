@@ -63,9 +63,11 @@ void add_file_error(sheet_report& report, const std::string& name, const char* w
     add_line(report, "# %s", file_error_text(name, what, system_reason(error)).c_str());
 }
 
-// False, with its line, when the picture would replace the font.
-bool may_write_picture(const std::string& png_path, const file_identity& font_id, sheet_report& report) {
-    const output_clash clash = find_output_clash(png_path, font_id);
+// False, with its line, when the picture would replace the font or
+// another file that the run reads.
+bool may_write_picture(const std::string& png_path, const file_identity& font_id, const run_files* run,
+                       sheet_report& report) {
+    const output_clash clash = find_output_clash(png_path, font_id, run);
     if (clash != output_clash::none) add_line(report, "# %s", output_clash_text(png_path, clash).c_str());
     return clash == output_clash::none;
 }
@@ -177,7 +179,7 @@ bool open_sheet_font(const std::string& font_path, int glyph_px, glyph_source& f
 }
 
 void draw_sheet_file(glyph_source& font, const std::string& font_path, const file_identity& font_id,
-                     const std::string& btron_path, sheet_report& report) {
+                     const std::string& btron_path, sheet_report& report, const run_files* run) {
     btron_file file;
     errno = 0;
     const btron_file_error error = read_btron_file(btron_path, file);
@@ -207,7 +209,7 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
     add_line(report, tr("* %s: %s, %d characters, %d with a glyph, %d without"), btron_path.c_str(), layout.set_name,
              cells.characters, cells.with_glyph, cells.without_glyph);
     const std::string png_path = btron_path + ".png";
-    if (!may_write_picture(png_path, font_id, report)) return;
+    if (!may_write_picture(png_path, font_id, run, report)) return;
     if (!write_sheet(font, content, g, png_path, report)) return;
     add_line(report, tr("* %s: %d x %d cells of %d px from (%d, %d), %d x %d px"), png_path.c_str(), g.columns, g.lines,
              g.pitch, g.origin_x, g.origin_y, g.width, g.height);
@@ -228,7 +230,8 @@ void draw_sheet_file(glyph_source& font, const std::string& font_path, const fil
 }
 
 void draw_text_file(glyph_source& font, const std::string& font_path, const file_identity& font_id,
-                    const std::vector<std::string>& btron_paths, const std::string& text, sheet_report& report) {
+                    const std::vector<std::string>& btron_paths, const std::string& text, sheet_report& report,
+                    const run_files* run) {
     btron_file files[2];  // .zen, .han
     std::string paths[2];
     const btron_file* zen = nullptr;
@@ -260,7 +263,7 @@ void draw_text_file(glyph_source& font, const std::string& font_path, const file
     const text_layout layout = lay_out_text(text, zen, han, font.glyph_count);
     const text_geometry g = text_geometry_for(layout, font.glyph_px);
     const std::string png_path = base_name(font_path) + ".text.png";
-    if (!may_write_picture(png_path, font_id, report)) return;
+    if (!may_write_picture(png_path, font_id, run, report)) return;
     const bool written = write_picture(
         png_path, g.width, g.height, sheet_palette(),
         [&](png_stream& png) { return draw_text(font, layout, g, png); }, report);

@@ -173,6 +173,33 @@ TEST(RouteFolders, TwoFacesNeverShareAFolderAndNothingOfTheUsersIsReplaced) {
               (std::vector<std::string>{"Same-Regular (3).ttf", "Same-Regular (3).zen"}));
 }
 
+// A folder named as a face's, holding a font of the run under the route's
+// own names, is the user's: the font stays, read before or after.
+TEST(RouteFolders, AFolderHoldingAFontOfTheRunIsKept) {
+    const byte_vector font = full_font(refused_cmap(), family_and_style("Same", "Regular"));
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> entries;  // of the folder the run is in
+    } cases[] = {
+        {"the font itself", {"Same-Regular/Same-Regular.ttf", "-o", "."}, {"Same-Regular", "Same-Regular (2)", "x.ttf"}},
+        {"a font read after the folder's face", {"x.ttf", "Same-Regular/Same-Regular.ttf", "-o", "."},
+         {"Same-Regular", "Same-Regular (2)", "Same-Regular (3)", "x.ttf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const temp_dir dir;
+        fs::create_directories(dir.path + "/Same-Regular");
+        ASSERT_TRUE(write_file(dir.path + "/Same-Regular/Same-Regular.ttf", font));
+        ASSERT_TRUE(write_file(dir.path + "/x.ttf", font));
+        const run_result run = run_btron(c.args, dir.path);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(read_file(dir.path + "/Same-Regular/Same-Regular.ttf") == font);
+        EXPECT_EQ(entries_of(dir.path + "/Same-Regular"), std::vector<std::string>{"Same-Regular.ttf"});
+        EXPECT_EQ(entries_of(dir.path), c.entries);
+    }
+}
+
 TEST(RouteFolders, BadInputsGetTheirReasonAndLeaveNoStrayFile) {
     const temp_dir dir;
     const byte_vector good = full_font(refused_cmap(), family_and_style("Good", "Regular"));
@@ -204,6 +231,24 @@ TEST(RouteFolders, BadInputsGetTheirReasonAndLeaveNoStrayFile) {
     EXPECT_EQ(entries_of(dir.path), (std::vector<std::string>{"Good-Regular", "cut.ttf", "fifo.ttf", "folder.ttf",
                                                               "good.ttf", "nomap.ttf", "text.ttf"}));
     EXPECT_EQ(entries_of(dir.path + "/folder.ttf"), std::vector<std::string>{});
+}
+
+// -o naming what is not a folder: each face fails with the reason, and
+// the run ends (a name inside it cannot be looked up, so no other name
+// is free either).
+TEST(RouteFolders, AnOutputFolderThatIsNotOneFailsWithItsReason) {
+    const temp_dir dir;
+    ASSERT_TRUE(write_file(dir.path + "/f.ttf", full_font(refused_cmap(), family_and_style("F", "Regular"))));
+    ASSERT_TRUE(write_file(dir.path + "/file", {7}));
+    ASSERT_EQ(::mkfifo((dir.path + "/fifo").c_str(), 0600), 0);
+    for (const std::string folder : {"file", "fifo", "/dev/null"}) {
+        SCOPED_TRACE(folder);
+        const run_result run = run_program(MIVO_BTRON_EXE, {"f.ttf", "-o", folder}, dir.path, 0, 20);
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.out.find("Not a directory"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(entries_of(dir.path), (std::vector<std::string>{"f.ttf", "fifo", "file"}));
+    EXPECT_EQ(read_file(dir.path + "/file"), (byte_vector{7}));
 }
 
 TEST(RouteFolders, AHostileFileNameStaysOnItsLineAndOutOfTheFolderName) {

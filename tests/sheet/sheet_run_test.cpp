@@ -90,5 +90,36 @@ TEST(SheetRun, DrawsTheFilesMivoWroteWhenNoneAreGiven) {
               (std::vector<std::string>{"sample.han", "sample.han.png", "sample.ttf", "sample.zen", "sample.zen.png"}));
 }
 
+// A picture's name may be another BTRON file given in the same run, read
+// before or after it: that file is kept, and the others are drawn.
+TEST(SheetRun, NoPictureReplacesAnotherFileOfTheRun) {
+    const std::string refused = "output would replace another font of this run\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* kept;  // a copy of sample.han under a picture's name
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"read after the picture", {"sample.zen", "sample.zen.png"}, "sample.zen.png",
+         {"# \"sample.zen.png\": " + refused, "* sample.zen.png.png: "}},
+        {"read before the picture", {"sample.zen.png", "sample.zen"}, "sample.zen.png",
+         {"* sample.zen.png.png: ", "# \"sample.zen.png\": " + refused}},
+        {"the text's picture", {"--text", "A", "sample.zen", "sample.text.png"}, "sample.text.png",
+         {"# \"sample.text.png\": " + refused}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const converted_font sample(sample_font, {});
+        const byte_vector han = read_file(sample.path("sample.han"));
+        ASSERT_TRUE(write_file(sample.path(c.kept), han));
+        std::vector<std::string> args{sample.font};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_sheet(args, sample.dir.path);
+        EXPECT_EQ(r.status, 1) << r.out;
+        for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+        EXPECT_TRUE(read_file(sample.path(c.kept)) == han);
+    }
+}
+
 }  // namespace
 }  // namespace mivo::test

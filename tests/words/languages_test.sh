@@ -87,7 +87,7 @@ for entry in "${cases[@]}"; do
     diff -r "$en/files" "$ja/files" >/dev/null || fail "$name: the runs wrote different files"
     # Something was said in Japanese, where anything was said for people.
     if cat "$en"/err.* "$en"/out.* | grep -qv '^\* "[^"]*"$'; then
-        cat "$ja"/err.* "$ja"/out.* | grep -qP '[\x{3040}-\x{30FF}\x{4E00}-\x{9FFF}]' ||
+        cat "$ja"/err.* "$ja"/out.* | LC_ALL=C.UTF-8 grep -qP '[\x{3040}-\x{30FF}\x{4E00}-\x{9FFF}]' ||
             [ "$name" = mivo-sample ] || [ "$name" = mivo-sample-gb ] || [ "$name" = mivo-listing ] ||
             fail "$name: no Japanese in the Japanese run"
     fi

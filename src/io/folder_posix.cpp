@@ -24,15 +24,11 @@ bool make_folder(const std::string& path) { return ::mkdir(path.c_str(), 0777) =
 bool make_temporary_folder(const std::string& target, std::string& temp_path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporary_name(target);
-        remove_when_killed(name, true);
-        if (::mkdir(name.c_str(), 0777) == 0) {
+        if (make_noted_folder(name)) {
             temp_path = name;
             return true;
         }
-        const int error = errno;
-        keep_when_killed(name);
-        errno = error;
-        if (error != EEXIST) return false;
+        if (errno != EEXIST) return false;
     }
     return false;
 }

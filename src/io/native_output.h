@@ -50,4 +50,8 @@ std::string temporary_name(const std::string& stem);
 // calls it once; Windows has no such signals and no such call.
 void remove_temporaries_when_killed();
 
+// POSIX: makes the folder `path`, noted for removal by a killed run; a
+// run killed meanwhile finds it made and noted, or not made at all.
+bool make_noted_folder(const std::string& path);
+
 }  // namespace mivo

@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -76,6 +77,28 @@ struct signals_held {
     signals_held& operator=(const signals_held&) = delete;
 };
 
+// Threads inside a section that makes a noted file or folder (or renames
+// one), and whether a removal signal has come: the handler waits until no
+// thread is inside, and a thread that would enter after it came waits for
+// the end instead, so that nothing is made behind the handler's passes.
+std::atomic<int> making{0};
+volatile std::sig_atomic_t dying = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
+
+struct making_section {
+    signals_held held;  // the handler never runs on a thread inside
+    making_section() {
+        making.fetch_add(1);
+        if (dying) {
+            making.fetch_sub(1);
+            for (;;) ::pause();
+        }
+    }
+    ~making_section() { making.fetch_sub(1); }
+    making_section(const making_section&) = delete;
+    making_section& operator=(const making_section&) = delete;
+};
+
 // A path too long for a slot, or one past the table's slots, is written
 // all the same, only not removed by a signal.
 void note_pending(const char* path, std::sig_atomic_t kind = 1) {
@@ -105,6 +128,9 @@ void forget_pending(const std::string& path) {
 // default action back, which the raised signal takes once the handler
 // returns.
 void remove_pending_and_die(int signal) {
+    dying = 1;
+    const struct timespec pause {0, 1000000};
+    for (int wait = 0; wait < 2000 && making.load() != 0; ++wait) ::nanosleep(&pause, nullptr);
     for (int pass = 0; pass < 50; ++pass) {
         bool found = false;
         for (const pending_slot& slot : pending) {
@@ -114,7 +140,6 @@ void remove_pending_and_die(int signal) {
             if (slot.used == 2 && (::rmdir(slot.path) == 0 || errno != ENOENT)) found = true;
         }
         if (!found && pass > 0) break;
-        const struct timespec pause {0, 1000000};
         ::nanosleep(&pause, nullptr);
     }
     ::raise(signal);
@@ -142,7 +167,7 @@ std::string temporary_name(const std::string& stem) {
 bool create_temporary_beside(const std::string& target, std::string& temp_path, native_file& file,
                              bool& permissions_set) {
     const std::string stem = room_for_suffix(target, sizeof temporary_suffix - 1, name_max_of(target));
-    const signals_held held;
+    const making_section making_it;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporary_name(stem);
         note_pending(name.c_str());
@@ -185,8 +210,11 @@ bool close_native(native_file file) { return ::close(static_cast<int>(file)) == 
 // folder that cannot be flushed (some file systems refuse) leaves the
 // move done, as the rename already is.
 bool replace_with(const std::string& temp_path, const std::string& target) {
-    if (std::rename(temp_path.c_str(), target.c_str()) != 0) return false;
-    forget_pending(temp_path);
+    {
+        const making_section making_it;
+        if (std::rename(temp_path.c_str(), target.c_str()) != 0) return false;
+        forget_pending(temp_path);
+    }
     const std::string folder = folder_of(target);
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -207,6 +235,16 @@ void remove_when_killed(const std::string& path, bool folder) {
 }
 
 void keep_when_killed(const std::string& path) { forget_pending(path); }
+
+bool make_noted_folder(const std::string& path) {
+    const making_section making_it;
+    note_pending(path.c_str(), 2);
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    const int error = errno;
+    forget_pending(path);
+    errno = error;
+    return false;
+}
 
 // A signal that the run was started ignoring (nohup's SIGHUP) stays
 // ignored.

@@ -248,6 +248,9 @@ face_result route_face(const face_job& job, const route_options& options) {
         return fail(std::move(reason));
     };
 
+    // Noted before they exist, so that a killed run never leaves one.
+    unfinished.add(font_file);
+    for (const char* suffix : {".zen", ".han"}) unfinished.add(job.name + suffix);
     int error = 0;
     if (result.copied) {
         switch (write_face_copy(stream.get(), face, made_font, error)) {
@@ -261,8 +264,6 @@ face_result route_face(const face_job& job, const route_options& options) {
                                             : with_reason(fill(tr("%s: file write error"), {quoted(font_file)}), error));
     }
 
-    unfinished.add(font_file);
-    for (const char* suffix : {".zen", ".han"}) unfinished.add(job.name + suffix);
     const file_conversion conversion = convert_font_file(made_font, options.mode);
     if (!conversion.faults.empty()) return fail_and_discard(conversion_fault_text(conversion.faults.front()));
 

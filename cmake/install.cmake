@@ -1,7 +1,7 @@
 # What `cmake --install` puts beside the programs (each program's folder
 # installs its own executable): the manual pages, compressed; the bash
-# completions; the README and its Japanese version, the copyright file, the changelog and lintian's
-# overrides for the package.
+# completions; the README and its Japanese version, the documents of doc/,
+# the copyright file, the changelog and lintian's overrides for the package.
 include(GNUInstallDirs)
 
 set(MIVO_MAINTAINER "Seed 4ebefd82 maintainers <maintainers@users.noreply.c-seed-4ebefd82.example>")
@@ -36,6 +36,15 @@ list(APPEND MIVO_COMPRESSED_DOCS ${MIVO_PACKAGING_DIR}/changelog.gz)
 foreach(readme README.md README.ja.md)
   mivo_gzip(${PROJECT_SOURCE_DIR}/${readme} ${MIVO_PACKAGING_DIR}/${readme}.gz)
   list(APPEND MIVO_COMPRESSED_DOCS ${MIVO_PACKAGING_DIR}/${readme}.gz)
+endforeach()
+# The documents of doc/ that the README links to, beside it.
+file(MAKE_DIRECTORY ${MIVO_PACKAGING_DIR}/doc)
+file(GLOB MIVO_DOCUMENTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/*.md)
+foreach(document ${MIVO_DOCUMENTS})
+  get_filename_component(document_name ${document} NAME)
+  mivo_gzip(${document} ${MIVO_PACKAGING_DIR}/doc/${document_name}.gz)
+  install(FILES ${MIVO_PACKAGING_DIR}/doc/${document_name}.gz DESTINATION ${MIVO_DOC_DIR})
+  list(APPEND MIVO_COMPRESSED_DOCS ${MIVO_PACKAGING_DIR}/doc/${document_name}.gz)
 endforeach()
 add_custom_target(mivo_compressed_docs ALL DEPENDS ${MIVO_COMPRESSED_DOCS})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${MIVO_PACKAGING_DIR}/copyright @ONLY)

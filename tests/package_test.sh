@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package (scripts/package, lintian included), extracts
+# Builds the Debian package (scripts/package, lintian included), or takes
+# the one given (scripts/release's, which scripts/package built), extracts
 # it with dpkg -x into a temporary folder and runs each program from there
 # on the sample font: mivo converts it, mivo-prep copies it, mivo-sheet
 # draws the converted files, mivo-btron makes its folder. Checks its Built-Using field, and that every
@@ -7,7 +8,7 @@
 # bash-completion finds it.
 # A companion missing from the package fails the test when CI is set or
 # its sources are in the tree; otherwise it is reported and passed over.
-# Usage: tests/package_test.sh
+# Usage: tests/package_test.sh [DEB]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -18,17 +19,24 @@ pass() { echo "ok: $*"; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# scripts/package prints lintian's report, then the package's path.
-status=0
-"$root/scripts/package" >"$scratch/package" || status=$?
-cat "$scratch/package"
-deb=$(tail -n 1 "$scratch/package")
-if [ "$status" -ne 0 ] || [ ! -f "$deb" ]; then
-    echo "FAIL: scripts/package: no package, or lintian reports an error"
-    exit 1
+if [ $# -gt 0 ]; then
+    deb=$(realpath -m "$1")
+    [ -f "$deb" ] || { echo "FAIL: no package $deb"; exit 1; }
+    version=$(dpkg-deb -f "$deb" Version)
+    pass "$(basename "$deb"), version $version, as scripts/package built it (lintian included)"
+else
+    # scripts/package prints lintian's report, then the package's path.
+    status=0
+    "$root/scripts/package" >"$scratch/package" || status=$?
+    cat "$scratch/package"
+    deb=$(tail -n 1 "$scratch/package")
+    if [ "$status" -ne 0 ] || [ ! -f "$deb" ]; then
+        echo "FAIL: scripts/package: no package, or lintian reports an error"
+        exit 1
+    fi
+    version=$(dpkg-deb -f "$deb" Version)
+    pass "built $(basename "$deb"), version $version; lintian reports no error"
 fi
-version=$(dpkg-deb -f "$deb" Version)
-pass "built $(basename "$deb"), version $version; lintian reports no error"
 
 # mivo and mivo-prep are linked statically: Built-Using names the source
 # package, at its exact version, of the C library and of the C++ runtime.
@@ -191,8 +199,9 @@ fi
 uncompressed=$(find "$share/man" -type f ! -name '*.gz' -printf '%P ')
 [ -z "$uncompressed" ] || fail "uncompressed manual pages: $uncompressed"
 
-# The README and its Japanese version, which link to each other.
-for readme in README.md README.ja.md; do
+# The README and its Japanese version, which link to each other, and the
+# documents of doc/ that they link to.
+for readme in README.md README.ja.md $(cd "$root/doc" && echo *.md); do
     gzip -t "$share/doc/mivo/$readme.gz" 2>/dev/null || fail "no usr/share/doc/mivo/$readme.gz"
 done
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The Japanese texts against the English ones they follow.
 
-README.md and README.ja.md link to each other. Every example of a Japanese
-text (a fenced block of README.ja.md, an indented block of the zip's
-README-ja.txt) is, line for line, a whole example of the English texts, so
+README.md and README.ja.md link to each other, and every document that
+either links to under doc/ is there. Every example of a Japanese text (a
+fenced block of README.ja.md or of a doc/*.ja.md, an indented block of the
+zip's README-ja.txt) is, line for line, a whole example of the English
+texts (README.md, the other doc/*.md, README.txt), so
 that a command or a line a program prints cannot change in one language
 only. A comment after two spaces and "# " may be translated and is left out;
 cmd's prompt "C:\\fonts> " stands for the shell's "$ ".
@@ -53,6 +55,23 @@ def indented_blocks(text):
     return blocks
 
 
+LINK = re.compile(r"\]\(([^)#\s]+)(#[^)\s]*)?\)")
+
+
+def broken_links(source, documents):
+    """Links to files of the tree that are not there; links out of the
+    tree (a release page, an address) are left alone."""
+    failures = []
+    for document in documents:
+        for target, _ in LINK.findall(document.read_text(encoding="utf-8")):
+            if "://" in target or target.startswith("../../"):
+                continue
+            path = (document.parent / target).resolve()
+            if not path.is_relative_to(source.resolve()) or not path.exists():
+                failures.append(f"{document.relative_to(source)}: the link {target} leads to no file")
+    return failures
+
+
 def normalized(blocks):
     return [tuple(example_line(line) for line in block) for block in blocks]
 
@@ -65,6 +84,10 @@ def main(source):
         failures.append("README.md does not link to README.ja.md")
     if "](README.md)" not in japanese_md:
         failures.append("README.ja.md does not link to README.md")
+    docs = sorted((source / "doc").glob("*.md"))
+    english_docs = [doc for doc in docs if not doc.name.endswith(".ja.md")]
+    japanese_docs = [doc for doc in docs if doc.name.endswith(".ja.md")]
+    failures += broken_links(source, [source / "README.md", source / "README.ja.md"] + docs)
 
     windows = source / "packaging" / "windows"
     english_txt = (windows / "README.txt.in").read_text(encoding="utf-8")
@@ -75,8 +98,14 @@ def main(source):
     japanese_txt = japanese_txt_bytes.decode("utf-8")
 
     english_examples = set(normalized(fenced_blocks(english_md)))
+    for doc in english_docs:
+        english_examples |= set(normalized(fenced_blocks(doc.read_text(encoding="utf-8"))))
     cases = [
         ("README.ja.md", normalized(fenced_blocks(japanese_md)), english_examples),
+    ] + [
+        (f"doc/{doc.name}", normalized(fenced_blocks(doc.read_text(encoding="utf-8"))), english_examples)
+        for doc in japanese_docs
+    ] + [
         ("README-ja.txt.in", normalized(indented_blocks(japanese_txt)),
          english_examples | set(normalized(indented_blocks(english_txt)))),
     ]

@@ -51,8 +51,9 @@ export const mb = (bytes) => `${(bytes / 1048576).toFixed(0)} MB`;
 export const tally = { runs: 0, files: 0, mismatches: 0, pngBytesDiffer: 0 };
 
 // A tab on the page in a context of its own (`options` for newContext:
-// viewport, locale, touch), its requests and script errors counted.
-export async function openTab(browser, options = { viewport: { width: 1200, height: 900 } }) {
+// viewport, locale, touch), its requests and script errors counted; `pageAt`
+// is where the page is loaded from, the built page's file:// URL unless told.
+export async function openTab(browser, options = { viewport: { width: 1200, height: 900 } }, pageAt = pageUrl) {
   const requests = { own: 0, internal: [], blocked: [] };
   const pageErrors = [];
   const context = await browser.newContext(options);
@@ -60,13 +61,13 @@ export async function openTab(browser, options = { viewport: { width: 1200, heig
   // (the worker's source, the offered files) are the page's own memory.
   await context.route('**/*', (route) => {
     const url = route.request().url();
-    if (url.startsWith(pageUrl)) return route.continue();
+    if (url.startsWith(pageAt)) return route.continue();
     requests.blocked.push(url);
     return route.abort();
   });
   context.on('request', (request) => {
     const url = request.url();
-    if (url.startsWith(pageUrl)) requests.own++;
+    if (url.startsWith(pageAt)) requests.own++;
     else if (url.startsWith('blob:')) requests.internal.push(url);
     else if (!requests.blocked.includes(url)) requests.blocked.push(url);
   });
@@ -74,7 +75,7 @@ export async function openTab(browser, options = { viewport: { width: 1200, heig
   page.on('pageerror', (error) => pageErrors.push(error.message));
   const tab = { context, page, requests, pageErrors };
   tab.load = async () => {
-    await page.goto(`${pageUrl}?progress-after=0`);
+    await page.goto(`${pageAt}?progress-after=0`);
     await page.evaluate(() => {
       window.testStates = [];
       new MutationObserver(() => window.testStates.push(document.body.dataset.state))

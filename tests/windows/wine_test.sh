@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Windows programs with mingw-w64 and runs them under Wine
-# against the Linux programs of the same tree: every case runs once in a
-# folder of each build, and the folders must then hold the same bytes
-# (printed lines with CR LF on Windows, LF on Linux); some cases give the
-# Windows programs the same paths with backslashes. Then the cases only
-# Windows has: Unicode names through the UTF-16 command line, drive letter
+# Runs the Windows zip's programs (scripts/package-windows built them with
+# mingw-w64) under Wine against the Linux programs of the same tree: every
+# case runs once in a folder of each build, and the folders must then hold
+# the same bytes (printed lines with CR LF on Windows, LF on Linux); some
+# cases give the Windows programs the same paths with backslashes. Then the
+# cases only Windows has: Unicode names through the UTF-16 command line, drive letter
 # paths, devices as inputs, the console and when it waits for Enter, a
 # letter-case spelling of the font, targets another process holds open;
 # the programs' import tables, the platform layer's own tests, and the zip
-# of scripts/package --windows: its programs, its notices, and its
-# README.txt's examples, run as it shows them.
+# (the one given, scripts/release's, or else scripts/package --windows's):
+# its members, its programs, its page, its notices, and its README.txt's
+# examples, run as it shows them.
 # The wineserver stays up for the whole run and is shut down at the end.
 # Without mingw-w64 or Wine the test is skipped, unless CI is set.
-# Usage: tests/windows/wine_test.sh LINUX_BUILD_DIR
+# Usage: tests/windows/wine_test.sh LINUX_BUILD_DIR [ZIP]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-linux_build=$(cd "${1:?usage: $0 LINUX_BUILD_DIR}" && pwd)
+linux_build=$(cd "${1:?usage: $0 LINUX_BUILD_DIR [ZIP]}" && pwd)
+given_zip=${2:+$(realpath -m "$2")}
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -29,24 +31,39 @@ if [ -z "$wine" ] || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
 fi
 wineserver=$(dirname "$wine")/wineserver
 
-# The Windows build, warnings as errors, with the platform layer's tests
-# (GoogleTest from its Debian sources) and the helper that holds a file.
+# The programs under test are the zip's, as a user unpacks them: the one
+# given (scripts/release's), or else the one scripts/package --windows
+# builds. The platform layer's tests (GoogleTest from its Debian sources)
+# and the helper that holds a file are built here, warnings as errors.
+if [ -n "$given_zip" ]; then
+    zip=$given_zip
+else
+    echo "== scripts/package --windows" >&2
+    zip=$("$root/scripts/package" --windows | tail -n 1)
+fi
+[ -f "$zip" ] || { echo "FAIL: no zip: ${given_zip:-scripts/package --windows built none}"; exit 1; }
+unpacked=$root/build/wine-test-zip
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && unzip -q "$zip")
+top=$unpacked/$(basename "$zip" .zip)
+
 mingw=$root/build/test-mingw
-echo "== mingw build ($mingw)" >&2
+echo "== mingw build of the platform layer's tests ($mingw)" >&2
 cmake -S "$root" -B "$mingw" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-w64.cmake" -DMIVO_TESTS=OFF \
     -DMIVO_WERROR=ON -DMIVO_IO_TESTS=ON >/dev/null
-cmake --build "$mingw" -j "$(nproc)" >/dev/null
+cmake --build "$mingw" --target mivo_io_tests -j "${MIVO_JOBS:-$(nproc)}" >/dev/null
 x86_64-w64-mingw32-g++-posix -std=c++20 -municode -static -O2 -Wall -Wextra -Werror \
     -o "$mingw/hold_open.exe" "$root/tests/windows/hold_open.cpp"
 
 declare -A linux_program=([mivo]=$linux_build/src/mivo [mivo-prep]=$linux_build/src/prep/mivo-prep
                           [mivo-sheet]=$linux_build/src/sheet/mivo-sheet [mivo-btron]=$linux_build/src/route/mivo-btron)
-declare -A windows_program=([mivo]=$mingw/src/mivo.exe [mivo-prep]=$mingw/src/prep/mivo-prep.exe
-                            [mivo-sheet]=$mingw/src/sheet/mivo-sheet.exe [mivo-btron]=$mingw/src/route/mivo-btron.exe)
+declare -A windows_program=([mivo]=$top/mivo.exe [mivo-prep]=$top/mivo-prep.exe [mivo-sheet]=$top/mivo-sheet.exe
+                            [mivo-btron]=$top/mivo-btron.exe)
 programs=(mivo mivo-prep mivo-sheet mivo-btron)
 for program in "${programs[@]}"; do
     [ -x "${linux_program[$program]}" ] || { echo "FAIL: no Linux $program in $linux_build"; exit 1; }
-    [ -f "${windows_program[$program]}" ] || { echo "FAIL: no $program.exe in $mingw"; exit 1; }
+    [ -f "${windows_program[$program]}" ] || { echo "FAIL: no $program.exe in $(basename "$zip")"; exit 1; }
 done
 
 export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
@@ -54,7 +71,7 @@ scratch=$root/build/wine-test
 rm -rf "$scratch"
 mkdir -p "$scratch/linux" "$scratch/windows" "$WINEPREFIX"
 "$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$scratch" "$unpacked"' EXIT
 # The first start sets the prefix up.
 "$wine" "${windows_program[mivo]}" >/dev/null 2>&1 || true
 drive_c=$WINEPREFIX/drive_c
@@ -674,50 +691,51 @@ check_notices() {
     fi
 }
 
-echo "== scripts/package --windows" >&2
-zip=$("$root/scripts/package" --windows | tail -n 1)
-if [ ! -f "$zip" ]; then
-    fail "scripts/package --windows built no zip"
-else
-    unpacked=$scratch/zip
-    mkdir -p "$unpacked"
-    (cd "$unpacked" && unzip -q "$zip")
-    top=$unpacked/$(basename "$zip" .zip)
-    missing=()
-    for member in mivo.exe mivo-prep.exe mivo-sheet.exe mivo-btron.exe README.txt README-ja.txt LICENSE.txt \
-                  THIRD-PARTY-NOTICES.txt mivo.html mivo-prep.html mivo-sheet.html mivo-btron.html; do
-        [ -s "$top/$member" ] || missing+=("$member")
-    done
-    [ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
-    for text in README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
-        [ -f "$top/$text" ] && grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
-    done
-    # The Japanese README: UTF-8 that Notepad knows by its byte order mark.
-    if [ -f "$top/README-ja.txt" ]; then
-        [ "$(head -c 3 "$top/README-ja.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
-            fail "README-ja.txt does not start with the byte order mark EF BB BF"
-        iconv -f UTF-8 -t UTF-8 "$top/README-ja.txt" >/dev/null 2>&1 || fail "README-ja.txt is not valid UTF-8"
-    fi
-    check_notices "$top/THIRD-PARTY-NOTICES.txt"
-    check_readme_examples "$top/README.txt" "$top"
-    grep -q '^<!DOCTYPE html>' "$top/mivo.html" || fail "mivo.html is no HTML page"
-    for program in "${programs[@]}"; do
-        dlls=$(x86_64-w64-mingw32-objdump -p "$top/$program.exe" | sed -n 's/^\s*DLL Name: //p')
-        grep -qviE "$system_dlls" <<<"$dlls" && fail "the zip's $program.exe imports more than Windows has"
-    done
-    # The zip's programs, and the Linux ones, on the sample font.
-    for side in windows linux; do
-        mkdir -p "$unpacked/$side"
-        cp "$sample" "$unpacked/$side/sample.ttf"
-    done
-    (cd "$unpacked/windows" && "$wine" "$top/mivo.exe" sample.ttf && "$wine" "$top/mivo-prep.exe" sample.ttf &&
-        "$wine" "$top/mivo-sheet.exe" sample.ttf && "$wine" "$top/mivo-btron.exe" sample.ttf) >/dev/null ||
-        fail "the zip's programs failed on the sample font"
-    (cd "$unpacked/linux" && "${linux_program[mivo]}" sample.ttf && "${linux_program[mivo-prep]}" sample.ttf &&
-        "${linux_program[mivo-sheet]}" sample.ttf && "${linux_program[mivo-btron]}" sample.ttf) >/dev/null
-    diff -r "$unpacked/linux" "$unpacked/windows" >/dev/null || fail "the zip's programs: files differ from Linux's"
-    pass "$(basename "$zip") ($(stat -c %s "$zip") bytes): its programs convert, copy and draw the sample font, and make its folder"
+echo "== the zip" >&2
+missing=()
+for member in mivo.exe mivo-prep.exe mivo-sheet.exe mivo-btron.exe README.txt README-ja.txt LICENSE.txt \
+              THIRD-PARTY-NOTICES.txt mivo.html mivo-manual.html mivo-prep-manual.html mivo-sheet-manual.html \
+              mivo-btron-manual.html; do
+    [ -s "$top/$member" ] || missing+=("$member")
+done
+[ ${#missing[@]} -eq 0 ] || fail "the zip lacks ${missing[*]}"
+# Explorer shows names without their folders, and Windows ignores case.
+shared=$(cd "$unpacked" && find . -type f -printf '%f\n' | tr '[:upper:]' '[:lower:]' | sort | uniq -d)
+[ -z "$shared" ] || fail "names that two members of the zip share: $shared"
+[ "$(find "$unpacked" -mindepth 1 -maxdepth 1 -printf '%f\n')" = "$(basename "$zip" .zip)" ] ||
+    fail "the zip does not hold one folder, $(basename "$zip" .zip)"
+for text in README.txt README-ja.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+    [ -f "$top/$text" ] && grep -q $'[^\r]$' "$top/$text" && fail "$text: a line without CR LF"
+done
+# The Japanese README: UTF-8 that Notepad knows by its byte order mark.
+if [ -f "$top/README-ja.txt" ]; then
+    [ "$(head -c 3 "$top/README-ja.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+        fail "README-ja.txt does not start with the byte order mark EF BB BF"
+    iconv -f UTF-8 -t UTF-8 "$top/README-ja.txt" >/dev/null 2>&1 || fail "README-ja.txt is not valid UTF-8"
 fi
+check_notices "$top/THIRD-PARTY-NOTICES.txt"
+check_readme_examples "$top/README.txt" "$top"
+for manual in mivo mivo-prep mivo-sheet mivo-btron; do
+    grep -q '^<!DOCTYPE html>' "$top/$manual-manual.html" && grep -qi "<title>$manual(1)" "$top/$manual-manual.html" ||
+        fail "$manual-manual.html is not $manual's manual page"
+done
+# The page as scripts/web built it; a release's dist/ holds the same.
+page=$(dirname "$zip")/mivo.html
+[ -f "$page" ] || page=$root/build/web/mivo.html
+cmp -s "$top/mivo.html" "$page" || fail "the zip's mivo.html is not the page $page"
+grep -q 'id="font"' "$top/mivo.html" || fail "the zip's mivo.html is not the page"
+# The zip's programs, and the Linux ones, on the sample font.
+for side in windows linux; do
+    mkdir -p "$unpacked/$side"
+    cp "$sample" "$unpacked/$side/sample.ttf"
+done
+(cd "$unpacked/windows" && "$wine" "$top/mivo.exe" sample.ttf && "$wine" "$top/mivo-prep.exe" sample.ttf &&
+    "$wine" "$top/mivo-sheet.exe" sample.ttf && "$wine" "$top/mivo-btron.exe" sample.ttf) >/dev/null ||
+    fail "the zip's programs failed on the sample font"
+(cd "$unpacked/linux" && "${linux_program[mivo]}" sample.ttf && "${linux_program[mivo-prep]}" sample.ttf &&
+    "${linux_program[mivo-sheet]}" sample.ttf && "${linux_program[mivo-btron]}" sample.ttf) >/dev/null
+diff -r "$unpacked/linux" "$unpacked/windows" >/dev/null || fail "the zip's programs: files differ from Linux's"
+pass "$(basename "$zip") ($(stat -c %s "$zip") bytes): its programs convert, copy and draw the sample font, and make its folder"
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]

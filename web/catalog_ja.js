@@ -92,9 +92,9 @@ export const japanese = {
   "--text takes the text to draw":
     "--text には描く文字列を与えてください",
   "--tolerance is for TrueType outlines, and --keep-outlines keeps the CFF ones":
-    "--tolerance は TrueType の輪郭のためのもので、--keep-outlines は CFF の輪郭のままにします",
+    "--tolerance は TrueType の輪郭のためのものですが、--keep-outlines は CFF の輪郭のままにします",
   "--tolerance takes a number of font units from %s to %s, not %s":
-    "--tolerance には %s から %s までのフォント単位の数を指定します（%s ではなく）",
+    "--tolerance には %s から %s までのフォント単位の数を指定します（%s は範囲の外です）",
   "-i takes one face number, from 0":
     "-i には書体の番号（0 から数えます）を一つ与えてください",
   "-o names one copy, and %s fonts were given":

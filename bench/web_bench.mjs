@@ -3,7 +3,8 @@
 // and the files handed out included) against one native mivo process;
 // mivo-sheet in the module against native mivo-sheet (both files, 24 px);
 // and in Chromium, from choosing Konatu (the page loaded) to both sheets
-// drawn, against native mivo plus mivo-sheet, with the page's stages; six
+// drawn, against native mivo-btron plus mivo-sheet on its folder's files
+// (the page's route), with the page's stages; six
 // fonts picked together against one after another. The page under load:
 // its slowest answer and its memory while it lists a 13-million-line
 // listing and while it converts 30 fonts in one batch. Then the page's size.
@@ -78,7 +79,10 @@ for (let i = 0; i < 6; i++) {
     const start = all.find((m) => m.name === 'mivo: font chosen').startTime;
     return all.map((m) => [m.name.slice(6), m.startTime - start]).sort((a, b) => a[1] - b[1]);
   });
-  pipelineTimes.push(timed(() => { native('src/mivo', ['Konatu.ttf']); native('src/sheet/mivo-sheet', ['Konatu.ttf']); }));
+  pipelineTimes.push(timed(() => {
+    native('src/route/mivo-btron', ['Konatu.ttf']);
+    native('src/sheet/mivo-sheet', ['Konatu-Regular/Konatu-Regular.ttf']);
+  }));
   if (i === 0) continue;  // the first load warms the browser's caches
   pageTimes.push(Object.fromEntries(marks)['sheets drawn']);
   for (const [label, at] of marks) stageTimes.set(label, [...(stageTimes.get(label) || []), at]);
@@ -176,7 +180,7 @@ console.log('| Konatu.ttf | native | browser edition | ratio | at most | |');
 console.log('|---|---|---|---|---|---|');
 row(`mivo, default mode (warm module, median of ${runs} pairs)`, conversion.native, conversion.module, 2);
 row(`mivo-sheet, both files, 24 px (median of ${Math.max(5, Math.floor(runs / 4))} pairs)`, sheet.native, sheet.module, 2);
-row(`Chromium: choosing the font to both sheets drawn, vs mivo + mivo-sheet (median of ${pageTimes.length})`,
+row(`Chromium: choosing the font to both sheets drawn, vs mivo-btron + mivo-sheet (median of ${pageTimes.length})`,
     pipelineMs, pageMs, 3);
 row(`Chromium: ${sixPaths.length} single-face fonts picked together, vs one after another (median of ${together.length}; ` +
     `${Math.min(8, cores)} workers)`, median(oneByOne), median(together), 0.6);

@@ -119,6 +119,8 @@ export const japanese = {
     "中止",
   "Character set":
     "文字集合",
+  "Characters of the set drawn with the glyph of their Windows form: {filled}.":
+    "Windows の字形で描くようにした、この文字集合の文字: {filled} 文字。",
   "Characters with a glyph":
     "グリフのある文字",
   "Converts TrueType and OpenType fonts to BTRON font files, in this page: the fonts never leave the computer.":
@@ -137,16 +139,16 @@ export const japanese = {
     "ファイル名が長すぎます",
   "Files":
     "ファイル",
-  "Fill the characters the font has only under their Windows forms (mivo-prep --windows-forms)":
-    "Windows の字形でしか持っていない文字を埋める（mivo-prep --windows-forms）",
+  "Fill the characters the font has only under their Windows forms (untick for mivo-btron --no-windows-forms)":
+    "Windows の字形でしか持っていない文字を埋める（外すと mivo-btron --no-windows-forms）",
   "Font of the collection":
     "コレクションの中のフォント",
   "Fonts":
     "フォント",
   "For BTRON: in each folder, the TrueType file and its .zen and .han files go to the BTRON system together, under the names they have here:":
     "BTRON 用: 各フォルダーの TrueType ファイルと、その .zen と .han のファイルを、ここにあるとおりの名前のまま、一緒に BTRON のシステムへ持っていってください:",
-  "For BTRON: the files that go to the BTRON system together (the same base name, as mivo named them)":
-    "BTRON 用: BTRON のシステムへ一緒に持っていくファイル（mivo が付けたとおりの、同じベース名）",
+  "For BTRON: the files of the face's folder, which go to the BTRON system together (one base name, as mivo-btron named them)":
+    "BTRON 用: この書体のフォルダーのファイル。BTRON のシステムへ一緒に持っていきます（mivo-btron が付けたとおりの、同じベース名）",
   "FreeType cannot read the CFF outlines":
     "FreeType が CFF の輪郭を読めません",
   "GB2312 (simplified Chinese)":
@@ -173,8 +175,8 @@ export const japanese = {
     "ディレクトリではありません",
   "Not a regular file":
     "通常のファイルではありません",
-  "Not for BTRON: the pictures in each {folder} folder show the characters of each file, for you to look at.":
-    "BTRON には要りません: 各フォルダーの中の {folder} フォルダーの画像は、それぞれのファイルの文字を確かめるためのものです。",
+  "Not for BTRON: the pictures in the {folder} folder show the characters of each file, for you to look at.":
+    "BTRON には要りません: {folder} フォルダーの画像は、それぞれのファイルの文字を確かめるためのものです。",
   "Operation not permitted":
     "操作が許可されていません",
   "Other files":
@@ -313,10 +315,6 @@ export const japanese = {
     "Windows の字形から埋めた文字はありません: format 4 のサブテーブルが 65,535 バイトを超えてしまいます",
   "fit":
     "幅に合わせる",
-  "font {face} of a collection: mivo does not convert it as it stands, so it converts mivo-prep's copy":
-    "コレクションのフォント {face}: mivo はそのままでは変換しないので、mivo-prep のコピーを変換します",
-  "font {face} of a collection: mivo would convert it as it stands, but reads only single fonts, so it converts mivo-prep's copy":
-    "コレクションのフォント {face}: mivo はそのままでも変換できますが、単独のフォントしか読まないので、mivo-prep のコピーを変換します",
   "glyph %s has coordinates outside TrueType's 16-bit range":
     "グリフ %s の座標が、TrueType の 16 ビットの範囲を超えています",
   "glyph %s has more points than a TrueType glyph can hold":
@@ -349,8 +347,6 @@ export const japanese = {
     "mivo はこのフォントを読めません",
   "mivo converts this font as it is":
     "mivo はこのフォントをそのまま変換できます",
-  "mivo does not convert this font as it stands, so it converts mivo-prep's copy":
-    "mivo はこのフォントをそのままでは変換しないので、mivo-prep のコピーを変換します",
   "mivo does not read this font's character map as it stands.":
     "mivo はこのフォントの文字の表をそのままでは読みません。",
   "mivo would take it before the (3,1) one":
@@ -367,8 +363,6 @@ export const japanese = {
     "mivo-prep が %s から、mivo の変換できるこのフォントのコピー %s を書きます",
   "mivo-prep writes a copy of each, %s, which mivo converts":
     "mivo-prep がそれぞれのコピー %s を書き、mivo はそれを変換します",
-  "mivo-prep {options} was asked for, so mivo converts its copy":
-    "mivo-prep {options} が選ばれたので、mivo はそのコピーを変換します",
   "mivo-prep's copy":
     "mivo-prep のコピー",
   "mivo-prep's copy with TrueType outlines":
@@ -377,8 +371,8 @@ export const japanese = {
     "mivo-prep のコピー（TrueType の輪郭）",
   "mivo-sheet - draws BTRON font files as pictures of their character sets\n\nEach BTRON_FILE (a .zen or .han file that mivo wrote from FONT) is drawn\nas FILE.png beside it: one line of cells per row of its set, each glyph\nrendered from FONT. Without BTRON_FILE, the .zen and .han files that mivo\nwrites for FONT are drawn, those that exist.\n\nWith --text, TEXT is drawn instead, as a BTRON system draws it from\nthose files, into FONT.text.png (FONT less its last dot and what\nfollows): each character through the set of the .zen file to its\ncode, and from its cell there or in the .han file to its glyph. A\ncharacter the files cannot draw is a salmon box.\n\n  -s PX       glyph size in pixels, 8 to 128 (default 24)\n  --text TEXT draw TEXT (up to 12 lines of 40 full-width characters)\n  --          end the options: each argument after it is a file, even\n              one that begins with '-'\n  --help      show this text\n  --version   show the version\n\nExit status: 0 when every picture was written, 1 when any failed,\n2 for a wrong command line.\n":
     "mivo-sheet - BTRON のフォントファイルを、その文字集合の一覧表の画像にします\n\nBTRON_FILE（mivo が FONT から書いた .zen か .han のファイル）はそれぞれ、\n同じフォルダーの FILE.png に描きます: 文字集合の区ごとにマス目を一行、\n各グリフは FONT から描きます。BTRON_FILE がなければ、mivo が FONT について\n書く .zen と .han のファイルのうち、あるものを描きます。\n\n--text を付けると、代わりに TEXT を、BTRON のシステムがそのファイルから\n描くとおりに FONT.text.png（FONT の最後の点から後を除いた名前）に描きます:\n各文字を .zen のファイルの文字集合でコードにし、そこか .han のファイルの\nマス目からグリフを取ります。ファイルで描けない文字はサーモン色の四角です。\n\n  -s PX       グリフの大きさ（ピクセル）、8 から 128（既定は 24）\n  --text TEXT TEXT を描きます（全角 40 文字の行を 12 行まで）\n  --          オプションの終わり: これより後の引数は、'-' で始まっていても\n              すべてファイルです\n  --help      この説明を表示します\n  --version   版を表示します\n\n終了ステータス: すべての画像を書けたら 0、一つでも失敗したら 1、\nコマンドラインの誤りは 2。\n",
-  "mivo: BTRON font files, one folder for each font file converted":
-    "mivo: BTRON のフォントファイル（変換したフォントファイルごとに一つのフォルダー）",
+  "mivo: BTRON font files, one folder for each font converted":
+    "mivo: BTRON のフォントファイル（変換したフォントごとに一つのフォルダー）",
   "mivo: TrueType fonts to BTRON font files":
     "mivo: TrueType フォントから BTRON のフォントファイルへ",
   "mivo: cannot convert this TTF file (PlatformId: %s, PlatformSpecificId: %s)":

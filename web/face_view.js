@@ -28,7 +28,7 @@ export function renderRow(row) {
   };
   const chosen = row.result && row.result.route;
   const route = chosen
-    ? say(chosen.route !== 'copy' ? 'route.direct' : chosen.truetype ? 'route.copy-truetype' : 'route.copy') : '';
+    ? say(!chosen.copied ? 'route.direct' : chosen.truetype ? 'route.copy-truetype' : 'route.copy') : '';
   // Each file's count is one phrase: the lines break only between them.
   const counts = document.createElement('span');
   counts.className = 'counts';
@@ -131,7 +131,9 @@ export function fileLink(file) {
   if (!file.url) file.url = remember(URL.createObjectURL(file.blob));
   link.href = file.url;
   link.download = file.name;
-  link.textContent = file.name;
+  if (file.path) link.dataset.path = file.path;
+  // A file of the face's folder shows where it goes: in that folder.
+  link.textContent = file.path || file.name;
   item.append(link, ` (${say('files.bytes', { size: file.size.toLocaleString(page.lang) })})`);
   return item;
 }
@@ -141,7 +143,7 @@ export function renderFiles(row) {
   const place = $('#files');
   place.replaceChildren();
   if (!row || !row.result) return;
-  const groups = groupFiles(row.files, row.result.converted);
+  const groups = groupFiles(row.files);
   for (const [key, files] of [['files.btron', groups.btron], ['files.pictures', groups.pictures], ['files.other', groups.other]]) {
     if (files.length === 0) continue;
     const heading = document.createElement('h3');
@@ -191,8 +193,10 @@ export function sheetCaption(row, file) {
 
 export function renderRoute(row) {
   const route = row && row.result && row.result.route;
-  $('#route').textContent = route && route.reason
-    ? say('route.sentence', { reason: say(route.reason, route.reasonParams) }) : '';
+  const sentences = [];
+  if (route && route.truetype) sentences.push(say('route.sentence', { reason: say('route.cff') }));
+  if (route && route.filled > 0) sentences.push(say('route.filled', { filled: route.filled }));
+  $('#route').textContent = sentences.join(' ');
 }
 
 export function renderDetails({ sheets = true } = {}) {

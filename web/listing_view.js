@@ -1,4 +1,5 @@
-// The -d listing of the chosen face: in a worker of its own, its first
+// The -d listing of the chosen face's font file (its folder's, or the font
+// picked when it gave none): in a worker of its own, its first
 // part shown and all of it offered as a file.
 import { listingHead } from './route.js';
 import { $, batchBusy, hideProgress, megabytes, page, say, showProgressSoon, updateProgress, updateState }
@@ -6,7 +7,7 @@ import { $, batchBusy, hideProgress, megabytes, page, say, showProgressSoon, upd
 
 export function renderListingButton() {
   const row = page.selected;
-  $('#listing').disabled = !row || !row.converted || row.state === 'busy' || batchBusy() || page.listingBusy;
+  $('#listing').disabled = !row || !row.listed || row.state === 'busy' || batchBusy() || page.listingBusy;
 }
 
 export function clearListing() {
@@ -36,8 +37,8 @@ export function showListing(row, result) {
   showListingNote();
   const link = $('#listing-file');
   link.href = URL.createObjectURL(result.blob);
-  link.download = `${row.converted.name}.txt`;
-  link.textContent = `${row.converted.name}.txt`;
+  link.download = `${row.listed.name}.txt`;
+  link.textContent = `${row.listed.name}.txt`;
   link.hidden = false;
 }
 
@@ -56,7 +57,7 @@ export function endListing() {
 // The -d listing of the face chosen; never while a conversion runs.
 export async function listing() {
   const row = page.selected;
-  if (!row || !row.converted || batchBusy() || page.listingBusy) return;
+  if (!row || !row.listed || batchBusy() || page.listingBusy) return;
   clearListing();
   const id = ++page.listingRequest;
   page.listingBusy = true;
@@ -66,7 +67,7 @@ export async function listing() {
   showProgressSoon();
   const current = () => id === page.listingRequest && row === page.selected;
   try {
-    const answer = await page.listingPool.ask({ type: 'listing', language: page.lang, font: row.converted }, {
+    const answer = await page.listingPool.ask({ type: 'listing', language: page.lang, font: row.listed }, {
       onProgress: (message) => {
         if (current()) {
           $('#progress-text').textContent = say('progress.listing', { lines: message.lines.toLocaleString('en'),

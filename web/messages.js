@@ -19,7 +19,7 @@ export const english = {
   'mode.jis': 'JIS X 0208 with JIS X 0201 (Japanese)',
   'mode.gb': 'GB2312 (simplified Chinese)',
   'mode.ksc': 'KS C 5601 (Korean)',
-  'option.windows-forms': 'Fill the characters the font has only under their Windows forms (mivo-prep --windows-forms)',
+  'option.windows-forms': 'Fill the characters the font has only under their Windows forms (untick for mivo-btron --no-windows-forms)',
   'face.label': 'Font of the collection',
   'cancel': 'Cancel',
   'progress.working': 'working',
@@ -45,20 +45,17 @@ export const english = {
   'download-all': 'Download everything as one .zip',
   'log.heading': 'What the programs printed',
   'route.sentence': 'Through a copy: {reason}.',
-  'route.refused': "mivo does not convert this font as it stands, so it converts mivo-prep's copy",
-  'route.collection-converts': "font {face} of a collection: mivo would convert it as it stands, but reads only single fonts, so it converts mivo-prep's copy",
-  'route.collection-refused': "font {face} of a collection: mivo does not convert it as it stands, so it converts mivo-prep's copy",
-  'route.options': 'mivo-prep {options} was asked for, so mivo converts its copy',
   'route.cff': "its outlines are CFF, which a system that draws TrueType fonts may not draw, so mivo converts mivo-prep's copy, whose outlines are TrueType ones",
+  'route.filled': 'Characters of the set drawn with the glyph of their Windows form: {filled}.',
   'files.heading': 'Files',
-  'files.btron': 'For BTRON: the files that go to the BTRON system together (the same base name, as mivo named them)',
+  'files.btron': 'For BTRON: the files of the face\'s folder, which go to the BTRON system together (one base name, as mivo-btron named them)',
   'files.pictures': 'Pictures: for you to look at, not for the BTRON system',
   'files.other': 'Other files',
   'files.note': 'The .zen and .han files hold no outlines, only the indices of glyphs in that one TrueType file, so the outline file must travel with them.',
   'files.bytes': '{size} bytes',
-  'readme.title': 'mivo: BTRON font files, one folder for each font file converted',
+  'readme.title': 'mivo: BTRON font files, one folder for each font converted',
   'readme.btron': 'For BTRON: in each folder, the TrueType file and its .zen and .han files go to the BTRON system together, under the names they have here:',
-  'readme.pictures': 'Not for BTRON: the pictures in each {folder} folder show the characters of each file, for you to look at.',
+  'readme.pictures': 'Not for BTRON: the pictures in the {folder} folder show the characters of each file, for you to look at.',
   'sheets.heading': 'Sheets',
   'zoom.label': 'Zoom',
   'zoom.fit': 'fit',
@@ -133,9 +130,11 @@ const explanations = [
   [/^# make_btroncmaptable\(\)/, 'explain.subtable'],
 ];
 
-// The line may be in either language.
+// The line may be in either language; mivo-btron puts the font's name
+// before the reason ("# "F.ttc", font 2: ...").
 export function explanationOf(line) {
   const english = englishLine(line);
-  for (const [pattern, key] of explanations) if (pattern.test(english)) return key;
+  const reason = english.replace(/^# ".*?"(, font \d+)?: /, '# ');
+  for (const [pattern, key] of explanations) if (pattern.test(english) || pattern.test(reason)) return key;
   return null;
 }

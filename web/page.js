@@ -2,7 +2,7 @@
 // mode by a pool of workers, one row per face (face_view.js), the listing
 // (listing_view.js) and the text preview (preview_view.js) of the row chosen.
 import { languages, pickLanguage } from './messages.js';
-import { baseName, parseCounts, groupFiles, prepOptions } from './route.js';
+import { baseName, parseCounts, groupFiles, routeOptions } from './route.js';
 import { applyZoom } from './sheet_view.js';
 import { memberPart, readmeName, zipMembers, zipReadme } from './zip.js';
 import { $, batchBusy, hasBtronFiles, hideProgress, mark, markWorkerStages, mode, page, remember, say, setState,
@@ -33,14 +33,16 @@ function applyLanguage(lang) {
   updateProgress();
 }
 
-// A checkbox in #prep-options for each of route.js's prepOptions.
-function showPrepOptions() {
-  $('#prep-options').replaceChildren(...prepOptions.map((option) => {
+// A checkbox in #prep-options for each of route.js's routeOptions, ticked
+// as mivo-btron's defaults are.
+function showRouteOptions() {
+  $('#prep-options').replaceChildren(...routeOptions.map((option) => {
     const label = document.createElement('label');
     const box = document.createElement('input');
     box.type = 'checkbox';
     box.id = option.id;
-    box.dataset.option = option.flag;
+    box.checked = true;
+    box.dataset.offFlag = option.offFlag;
     const words = document.createElement('span');
     words.dataset.label = option.label;
     label.append(box, words);
@@ -48,11 +50,11 @@ function showPrepOptions() {
   }));
 }
 
-// mivo-prep's options from their controls in #prep-options, in the order
-// of route.js's prepOptions.
-function chosenPrepOptions() {
-  return [...document.querySelectorAll('#prep-options input[type=checkbox][data-option]')]
-    .filter((box) => box.checked).map((box) => box.dataset.option);
+// mivo-btron's flags for the boxes of #prep-options that are unticked, in
+// the order of route.js's routeOptions.
+function chosenRouteOptions() {
+  return [...document.querySelectorAll('#prep-options input[type=checkbox][data-off-flag]')]
+    .filter((box) => !box.checked).map((box) => box.dataset.offFlag);
 }
 
 function clearBatch() {
@@ -118,7 +120,7 @@ function startBatch() {
   setState('busy');
   updateProgress();
   showProgressSoon();
-  const options = { prepOptions: chosenPrepOptions() };
+  const options = { routeOptions: chosenRouteOptions() };
   const chosenMode = mode();
   mark('request posted');
   Promise.all(page.files.map((font) => runFile(batch, font, chosenMode, options))).then(async () => {
@@ -139,7 +141,8 @@ let rowNumber = 0;
 
 function addRow(font, after = null) {
   const row = { number: ++rowNumber, font, index: '', face: 0, fonts: null, family: '', style: '', state: 'busy',
-                result: null, files: [], sheets: [], counts: [], extraLines: [], converted: null, element: null };
+                result: null, files: [], sheets: [], counts: [], extraLines: [], converted: null, listed: null,
+                element: null };
   const element = document.createElement('div');
   element.dataset.face = String(row.number);
   element.setAttribute('role', 'option');
@@ -222,15 +225,12 @@ function endRow(row, error = null) {
 // their BTRON bytes, small, for the cells.
 function takeResult(row, result) {
   row.result = { runs: result.runs, route: result.route, converted: result.converted };
-  row.files = result.offered.map(({ name, bytes }) => ({ name, blob: new Blob([bytes]), size: bytes.length }));
-  const wroteBtron = hasBtronFiles(row);
-  if (wroteBtron && result.converted === row.font.name) {
-    row.files.unshift({ name: row.font.name, blob: row.font.file, size: row.font.file.size });
-  }
-  const copy = row.files.find((file) => file.name === result.converted);
+  row.files = result.offered.map(({ name, path, bytes }) => ({ name, path, blob: new Blob([bytes]), size: bytes.length }));
+  const font = row.files.find((file) => file.path && file.name === result.converted);
   // A serial of its own, so that a worker reads it once for all its runs.
-  const serial = copy && copy.blob === row.font.file ? row.font.serial : ++page.serial;
-  row.converted = copy ? { name: copy.name, file: copy.blob, serial } : null;
+  row.converted = font ? { name: font.name, file: font.blob, serial: ++page.serial } : null;
+  // A single font that gave no folder can still be listed: its listing may tell why.
+  row.listed = row.converted || (row.fonts && !row.fonts.collection ? row.font : null);
   row.sheets = result.sheets.map(({ png, ...sheet }) => sheet);
   row.counts = result.runs.filter((run) => run.program === 'mivo-sheet').flatMap((run) => parseCounts(run.stdout));
   row.state = result.state;
@@ -249,8 +249,8 @@ async function downloadAll(event) {
   event.preventDefault();
   const batch = page.batch;
   const faces = page.rows.filter(hasBtronFiles).map((row) => {
-    const groups = groupFiles(row.files, row.result.converted);
-    return { font: { key: row.font.serial, name: row.font.name }, btron: groups.btron, pictures: groups.pictures };
+    const groups = groupFiles(row.files);
+    return { btron: groups.btron, pictures: groups.pictures };
   });
   const files = zipMembers(faces);
   const readme = new Blob([zipReadme(files, say)], { type: 'text/plain' });
@@ -281,7 +281,7 @@ function cancel() {
   page.pool.cancelAll();
 }
 
-showPrepOptions();
+showRouteOptions();
 applyLanguage(pickLanguage(navigator.languages, savedLanguage()));
 $('#lang').addEventListener('change', () => {
   const lang = $('#lang').value;

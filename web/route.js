@@ -1,10 +1,10 @@
-// The page's logic, apart from the page: which route a font takes, which
-// programs run with which arguments, and which files are offered. Every run
-// goes through `run(program, args, files)` of the module, so each file
-// offered is what the command-line pipeline writes:
-//   mivo FONT [MODE]                              (a font mivo converts as it stands)
-//   mivo-prep FONT [-i N], then mivo COPY [MODE]  (any other font, every collection member)
-//   then mivo-sheet on the font that was converted.
+// The page's logic, apart from the page: which programs run with which
+// arguments, and what of their results the page shows and offers. Every
+// run goes through `run(program, args, files)` of the module; the route
+// itself is mivo-btron's, so each face's folder is the one the program
+// writes on the command line:
+//   mivo-btron FONT [-i N] [MODE] [--no-windows-forms]
+//   then mivo-sheet on the files of the face's folder.
 
 import { englishLines } from './program_lines.js';
 
@@ -43,15 +43,16 @@ export function commandLine(program, args) {
   return ['$', program, ...args.map(quoted)].join(' ');
 }
 
-// Options of mivo-prep that the page passes through, each a flag with its
-// checkbox (input#ID in #prep-options) and the key of its label's text;
-// they follow -i, as in mivo-prep's usage. The list is the one place to add
-// them.
-export const prepOptions = [
-  { flag: '--windows-forms', id: 'windows-forms', label: 'option.windows-forms' },
+// mivo-btron's options that the page offers, each a checkbox (input#ID in
+// #prep-options, ticked at first, as the program's default is) with the key
+// of its label's text, and the flag that an unticked box passes. The list
+// is the one place to add them.
+export const routeOptions = [
+  { offFlag: '--no-windows-forms', id: 'windows-forms', label: 'option.windows-forms' },
 ];
 
-// The fonts of a file as `mivo-prep FONT -l` lists them, in either language.
+// The fonts of a file as `mivo-prep FONT -l` lists them, in either
+// language: the rows the page shows while the faces convert.
 export function parseFaces(listing) {
   const faces = [];
   let collection = false;
@@ -60,7 +61,7 @@ export function parseFaces(listing) {
     if (/^\* a collection of \d+ fonts$/.test(line)) collection = true;
     const start = /^\* font (\d+)$/.exec(line);
     if (start) {
-      face = { index: Number(start[1]), family: '', style: '', converts: false, cff: false };
+      face = { index: Number(start[1]), family: '', style: '', cff: false };
       faces.push(face);
       continue;
     }
@@ -69,28 +70,20 @@ export function parseFaces(listing) {
     if (field[1] === 'family') face.family = field[2];
     else if (field[1] === 'style') face.style = field[2];
     else if (field[1] === 'outlines') face.cff = field[2] === 'CFF';
-    else if (field[1] === 'mivo') face.converts = field[2] === 'converts it as it is';
   }
   return { collection, faces };
 }
 
-// The route for one face: 'direct' (mivo reads the font itself) or 'copy'
-// (mivo-prep's copy first), with the key of the reason the page gives for a
-// copy (messages.js) and its parameters. A CFF face always takes the copy,
-// whose outlines are TrueType ones (`truetype`), as the system that the
-// BTRON files go to draws them.
-export function chooseRoute(fontName, fonts, face, options = []) {
-  const chosen = fonts.faces.find((f) => f.index === face);
-  if (!chosen) return { route: 'direct', reason: '' };
-  const prepArgs = [fileArgument(fontName), ...(fonts.collection ? ['-i', String(face)] : []), ...options];
-  const copy = (reason, reasonParams = {}) => ({ route: 'copy', prepArgs, reason, reasonParams, truetype: chosen.cff });
-  if (fonts.collection) {
-    return copy(chosen.converts ? 'route.collection-converts' : 'route.collection-refused', { face });
-  }
-  if (!chosen.converts) return copy('route.refused');
-  if (chosen.cff) return copy('route.cff');
-  if (options.length > 0) return copy('route.options', { options: options.join(' ') });
-  return { route: 'direct', reason: '' };
+// What mivo-btron says of a face that gave its files: "* "F.ttf": folder
+// "IPAGothic-Regular" holds IPAGothic-Regular.ttf, ... (mivo-prep's copy, 2
+// characters drawn with ...); 6000 of the 6879 characters of JIS X 0208
+// have a glyph", in English (englishLines); a CFF face's copy is "mivo-prep's
+// copy with TrueType outlines". Null for any other line.
+export function parseFaceLine(line) {
+  const m = /^\* .*: folder "([^"]*)" holds .* \((the font as it stands|mivo-prep's copy(?: with TrueType outlines)?(?:, (\d+) characters? drawn [^)]*)?)\); (\d+) of the (\d+) characters of (.+) have a glyph/.exec(line);
+  if (!m) return null;
+  return { folder: folderName(m[1]), copied: m[2] !== 'the font as it stands', filled: Number(m[3] || 0),
+           glyphs: Number(m[4]), characters: Number(m[5]), set: m[6] };
 }
 
 // The sheets as mivo-sheet prints them, by the name of the BTRON file each
@@ -122,57 +115,64 @@ export function listFaces(run, font) {
 }
 
 // Converts face `face` of a font whose faces are `fonts` (listFaces) in mode
-// `mode`, with the runs in the order the pipeline makes them.
-// `progress(step, count, program)` is told before each run. Returns what the
-// page shows: every run (program, args, status, stdout, stderr), the files
-// offered (name -> bytes, in the order written), the BTRON files with their
-// pictures and grids, the name of the font converted, and 'done' or
-// 'failed'.
+// `mode` by mivo-btron, then draws the sheets of its folder's files by
+// mivo-sheet. `progress(step, count, program)` is told before each run.
+// Returns what the page shows: every run (program, args, status, stdout,
+// stderr), the files offered (in the folder's order, each { name, path,
+// bytes }, `path` the folder's name and the file's for a file of the
+// folder; then the pictures), the BTRON files with their pictures and grids,
+// the face's line (parseFaceLine, and `truetype` for a copy that gave a CFF
+// face TrueType outlines), the name of the font file of the folder, and
+// 'done' or 'failed'.
 export function convertFace(run, font, fonts, face, mode, options = {}, progress = () => {}) {
   const { name, bytes } = font;
-  const prepOptionArgs = options.prepOptions || [];
   const runs = [];
   const offered = [];
-  const route = chooseRoute(name, fonts, face, prepOptionArgs);
-  const count = route.route === 'direct' ? 2 : 3;
   const step = (program, args, files) => {
-    progress(runs.length + 1, count, program);
+    progress(runs.length + 1, 2, program);
     const result = run(program, args, files);
     runs.push({ program, args, status: result.status, stdout: result.stdout, stderr: result.stderr });
     return result;
   };
-  const finish = (state, extra = {}) => ({ state, runs, offered, sheets: [], fonts, route, ...extra });
+  const finish = (state, extra = {}) => ({ state, runs, offered, sheets: [], fonts, route: null, ...extra });
 
-  let converted = { name, bytes };
-  if (route.route === 'copy') {
-    const prep = step('mivo-prep', route.prepArgs, { [name]: bytes });
-    const copies = Object.entries(prep.files);
-    for (const [copyName, copyBytes] of copies) offered.push({ name: copyName, bytes: copyBytes });
-    if (prep.status !== 0 || copies.length !== 1) return finish('failed');
-    converted = { name: copies[0][0], bytes: copies[0][1] };
-  }
+  const args = [fileArgument(name), ...(fonts.collection ? ['-i', String(face)] : []), ...modeArguments[mode],
+                ...(options.routeOptions || [])];
+  const routed = step('mivo-btron', args, { [name]: bytes });
+  const line = englishLines(routed.stdout).split('\n').map(parseFaceLine).find(Boolean) || null;
+  if (routed.status !== 0 || !line) return finish('failed');
+  const route = { ...line, truetype: false };
 
-  const conversion = step('mivo', [fileArgument(converted.name), ...modeArguments[mode]],
-                          { [converted.name]: converted.bytes });
-  const btron = Object.entries(conversion.files).filter(([n]) => isBtronFile(n));
-  for (const [n, b] of btron) offered.push({ name: n, bytes: b });
-  if (conversion.status !== 0) return finish('failed', { converted: converted.name });
+  // The folder's files as it holds them, under their own names.
+  const inFolder = Object.entries(routed.files).filter(([path]) => path.startsWith(`${route.folder}/`))
+    .map(([path, fileBytes]) => ({ name: path.slice(route.folder.length + 1), path, bytes: fileBytes }));
+  const rank = (file) => (!isBtronFile(file.name) ? 0 : file.name.endsWith('.zen') ? 1 : 2);
+  inFolder.sort((a, b) => rank(a) - rank(b));
+  offered.push(...inFolder);
+  const converted = inFolder.find((file) => !isBtronFile(file.name));
+  const btron = inFolder.filter((file) => isBtronFile(file.name));
+  if (!converted || btron.length === 0) return finish('failed', { route });
+  // A copy of a CFF face (its -l listing told the outlines) that mivo-btron
+  // names .ttf has TrueType outlines; one named .otf kept the CFF ones.
+  const listed = fonts.faces.find((f) => f.index === face);
+  route.truetype = line.copied && Boolean(listed && listed.cff) && /\.ttf$/i.test(converted.name);
 
-  const sheetFiles = { [converted.name]: converted.bytes };
-  for (const [n, b] of btron) sheetFiles[n] = b;
+  const sheetFiles = {};
+  for (const file of inFolder) sheetFiles[file.name] = file.bytes;
   const sheet = step('mivo-sheet', [fileArgument(converted.name)], sheetFiles);
   const grids = parseGrids(sheet.stdout);
   const sheets = [];
-  for (const [n, b] of btron) {
-    const { picture = null, ...grid } = grids[n] || {};
+  for (const file of btron) {
+    const { picture = null, ...grid } = grids[file.name] || {};
     const png = picture && sheet.files[picture];
     if (png) offered.push({ name: picture, bytes: png });
-    sheets.push({ file: n, bytes: b, picture: png ? picture : null, png: png || null, grid: picture ? grid : null });
+    sheets.push({ file: file.name, bytes: file.bytes, picture: png ? picture : null, png: png || null,
+                  grid: picture ? grid : null });
   }
-  return finish(sheet.status === 0 ? 'done' : 'failed', { sheets, converted: converted.name });
+  return finish(sheet.status === 0 ? 'done' : 'failed', { sheets, route, converted: converted.name });
 }
 
-// listFaces, then convertFace: the whole pipeline for one face, every run
+// listFaces, then convertFace: one face from its font file, every run
 // included.
 export function convertFont(run, font, face, mode, options = {}, progress = () => {}) {
   const listed = listFaces(run, font);
@@ -193,19 +193,17 @@ export function parseCounts(stdout) {
   return counts;
 }
 
-// The files of a face, grouped as they go: the TrueType file that its
-// BTRON files go with (`converted`: the copy, or the font picked) and its
-// .zen and .han, then its pictures, then anything else it offered (a copy
-// that was not converted). `offered` holds { name, ... } records.
-export function groupFiles(offered, converted) {
+// The files of a face, grouped as they go: its folder's (the TrueType file
+// and its .zen and .han, in the folder's order), then its pictures, then
+// anything else. `offered` holds { name, path, ... } records, `path` set
+// for a file of the folder.
+export function groupFiles(offered) {
   const btron = [], pictures = [], other = [];
   for (const file of offered) {
-    if (file.name === converted || isBtronFile(file.name)) btron.push(file);
+    if (file.path) btron.push(file);
     else if (file.name.endsWith('.png')) pictures.push(file);
     else other.push(file);
   }
-  const rank = (file) => (file.name === converted ? 0 : file.name.endsWith('.zen') ? 1 : 2);
-  btron.sort((a, b) => rank(a) - rank(b));
   pictures.sort((a, b) => (a.name.endsWith('.zen.png') ? 0 : 1) - (b.name.endsWith('.zen.png') ? 0 : 1));
   return { btron, pictures, other };
 }

@@ -1,4 +1,4 @@
-// The page's worker: a module instance, warm, and the pipeline of route.js.
+// The page's worker: a module instance, warm, and the runs of route.js.
 // Each message is one request, and the page sends the next only when this
 // one has answered; it replaces the worker to cancel one.
 import { createMivo } from './mivo.mjs';

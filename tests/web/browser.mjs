@@ -10,8 +10,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { modeArguments } from '../../web/route.js';
-import { root, runNative, samePixels, webDir } from './support.mjs';
+import { nativeFace, root, samePixels, webDir } from './support.mjs';
 
 // playwright-core is a tool of web/package.json, installed by scripts/web.
 const { chromium } = createRequire(path.join(root, 'web/package.json'))('playwright-core');
@@ -86,28 +85,10 @@ export async function openTab(browser, options = { viewport: { width: 1200, heig
   return Object.assign(tab, tabHelpers(page));
 }
 
-// The files the command-line pipeline writes for the same choice; a name
-// that begins with '-' given as ./NAME, as a user would type it.
-export function nativePipeline(font, face, mode, collection, direct, options = []) {
-  const arg = (name) => (name.startsWith('-') ? `./${name}` : name);
-  const files = {};
-  let converted = font;
-  if (!direct) {
-    const prepArgs = [arg(font.name), ...(collection ? ['-i', String(face)] : []), ...options];
-    const prep = runNative('mivo-prep', prepArgs, { [font.name]: font.bytes });
-    const [name, bytes] = Object.entries(prep.files)[0];
-    files[name] = bytes;
-    converted = { name, bytes };
-  } else {
-    // The font that the BTRON files go with is offered as it was picked.
-    files[font.name] = font.bytes;
-  }
-  const conversion = runNative('mivo', [arg(converted.name), ...modeArguments[mode]],
-                               { [converted.name]: converted.bytes });
-  Object.assign(files, conversion.files);
-  const sheet = runNative('mivo-sheet', [arg(converted.name)], { [converted.name]: converted.bytes, ...conversion.files });
-  Object.assign(files, sheet.files);
-  return files;
+// The files the command line gives for the same choice: native
+// mivo-btron's folder ("FOLDER/NAME") and mivo-sheet's pictures of it.
+export function nativePipeline(font, face, mode, collection, flags = []) {
+  return nativeFace(font, face, mode, collection, flags).files;
 }
 
 function tabHelpers(page) {
@@ -231,14 +212,15 @@ function tabHelpers(page) {
     }, [font, index]);
   }
 
-  // Each offered file by name: its SHA-256, and its bytes for pictures.
+  // Each offered file by its path in its face's folder, or by name: its
+  // SHA-256, and its bytes for pictures.
   function offeredFiles() {
     return page.evaluate(async () => {
       const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
       const files = {};
       for (const link of document.querySelectorAll('#files a[download]')) {
         const bytes = await (await fetch(link.href)).arrayBuffer();
-        files[link.download] = { sha: hex(await crypto.subtle.digest('SHA-256', bytes)),
+        files[link.dataset.path || link.download] = { sha: hex(await crypto.subtle.digest('SHA-256', bytes)),
                                  png: link.download.endsWith('.png') ? [...new Uint8Array(bytes)] : null };
       }
       return files;

@@ -34,10 +34,29 @@ function screenshot(tab, name) {
   return tab.page.screenshot({ path: path.join(webDir, `${name}.png`) });
 }
 
-// The faces the native pipeline makes of `font` in `mode`: [{ index, files }].
+// The faces native mivo-btron makes of `font` in `mode`: [{ index, files }],
+// its folder's files by path and mivo-sheet's pictures by name.
 function nativeFaces(font, mode = 'jis') {
-  if (font === uming) return [0, 1, 2, 3].map((index) => ({ index: String(index), files: nativePipeline(font, index, mode, true, false) }));
-  return [{ index: '', files: nativePipeline(font, 0, mode, false, font === sampleFont() || font.name === 'sample.ttf') }];
+  if (font === uming) return [0, 1, 2, 3].map((index) => ({ index: String(index), files: nativePipeline(font, index, mode, true) }));
+  return [{ index: '', files: nativePipeline(font, 0, mode, false) }];
+}
+
+// The folders of faces in the page's order, as the .zip holds them (a
+// name met again gets " (2)", and so on), and their pictures in
+// pictures/FOLDER/.
+function zipExpected(faces) {
+  const expected = {}, used = new Set();
+  for (const files of faces) {
+    const inFolder = Object.entries(files).filter(([name]) => name.includes('/'));
+    const folder = inFolder[0][0].split('/')[0];
+    let chosen = folder;
+    for (let n = 2; used.has(chosen); n++) chosen = `${folder} (${n})`;
+    used.add(chosen);
+    for (const [name, bytes] of Object.entries(files)) {
+      expected[name.includes('/') ? `${chosen}/${name.split('/')[1]}` : `pictures/${chosen}/${name}`] = bytes;
+    }
+  }
+  return expected;
 }
 
 describe('many fonts at once', () => {
@@ -52,9 +71,9 @@ describe('many fonts at once', () => {
     assert.deepEqual(shown.map((r) => [r.font, r.index]), expected);
     assert.deepEqual(shown.map((r) => r.state), shown.map((r) => (r.font === junk.name ? 'failed' : 'done')));
     const byName = (name, index = '') => shown.find((r) => r.font === name && r.index === index);
-    assert.match(byName('sample.ttf').text, /mivo Sample.*Regular.*as it stands.*\.zen: 273 of 6,879.*done/);
+    assert.match(byName('sample.ttf').text, /mivo Sample.*Regular.*mivo-prep's copy.*\.zen: 275 of 6,879.*done/);
     if (ipag) assert.match(byName('ipag.ttf').text, /IPAGothic.*Regular.*mivo-prep's copy.*\.zen: [\d,]+ of 6,879/);
-    assert.match(byName(junk.name).text, /# cannot read TrueType header This file is not a font, or it is damaged\./);
+    assert.match(byName(junk.name).text, /# "notes\.ttf": not a font file This file is not a font, or it is damaged\./);
     // The first row is chosen at first.
     assert.equal(shown[0].selected, 'true');
     await screenshot(desktop, 'page-batch');
@@ -63,10 +82,10 @@ describe('many fonts at once', () => {
       for (const face of nativeFaces(font)) {
         await chooseRow(font.name, face.index);
         await assertSameFiles(face.files);
-        const base = Object.keys(face.files).find((n) => n.endsWith('.zen')).replace(/\.zen$/, '');
+        const base = Object.keys(face.files).find((n) => n.endsWith('.zen')).replace(/^.*\/|\.zen$/g, '');
         assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((i) => i.dataset.file)),
-                         [`${base}.han`, `${base}.zen`]);
-        // The three files for BTRON first, then the pictures.
+                         [`${base}.zen`, `${base}.han`]);
+        // The folder's three files for BTRON first, then the pictures.
         assert.deepEqual(await page.$$eval('#files ul', (lists) => lists.map((l) => [l.dataset.group,
           [...l.querySelectorAll('a[download]')].map((a) => a.download)])),
         [['btron', [`${base}.ttf`, `${base}.zen`, `${base}.han`]], ['pictures', [`${base}.zen.png`, `${base}.han.png`]]]);
@@ -74,7 +93,7 @@ describe('many fonts at once', () => {
     }
     await chooseRow(junk.name, '');
     const log = await page.textContent('#log');
-    assert.match(log, /^\$ mivo notes\.ttf\n\* \"notes\.ttf\"\n# cannot read TrueType header\n→ This file is not a font, or it is damaged\.$/m);
+    assert.match(log, /^\$ mivo-btron notes\.ttf\n# "notes\.ttf": not a font file\n→ This file is not a font, or it is damaged\.$/m);
     assert.equal(await page.$$eval('#files a[download]', (all) => all.length), 0);
   });
 
@@ -93,28 +112,20 @@ describe('many fonts at once', () => {
     assert.equal(await desktop.pickMany(fonts), 'done');
   });
 
-  test('a#download-all is one .zip: a folder per font file, pictures apart, each member the pipeline\'s bytes, and a README', async () => {
+  test('a#download-all is one .zip: each face\'s folder as native mivo-btron writes it, pictures apart, and a README', async () => {
     const { page, download } = desktop;
     await desktop.chooseRow('sample.ttf', '');
     const file = await download('a#download-all');
     assert.equal(file.name, 'mivo-fonts.zip');
     const members = unzipSync(new Uint8Array(fs.readFileSync(file.path)));
-    const expected = {};
-    for (const font of fonts.filter((f) => f !== junk)) {
-      const folder = font.name.replace(/\.[^.]*$/, '');
-      for (const face of nativeFaces(font)) {
-        for (const [name, bytes] of Object.entries(face.files)) {
-          expected[name.endsWith('.png') ? `${folder}/pictures/${name}` : `${folder}/${name}`] = bytes;
-        }
-      }
-    }
+    const expected = zipExpected(fonts.filter((f) => f !== junk).flatMap((font) => nativeFaces(font).map((f) => f.files)));
     const readme = new TextDecoder('utf-8', { ignoreBOM: true }).decode(members['README.txt']);
     delete members['README.txt'];
     assert.deepEqual(Object.keys(members).sort(), Object.keys(expected).sort());
     // The README names every file that goes to BTRON, and none of the pictures.
     const lang = await page.evaluate(() => document.documentElement.lang);
     assert.ok(readme.startsWith(`\ufeff${messages[lang]['readme.title']}\r\n`), readme);
-    for (const name of Object.keys(expected)) assert.equal(readme.includes(name), !name.includes('/pictures/'), name);
+    for (const name of Object.keys(expected)) assert.equal(readme.includes(name), !name.startsWith('pictures/'), name);
     for (const [name, bytes] of Object.entries(expected)) {
       const same = Buffer.from(members[name]).equals(Buffer.from(bytes)) || (name.endsWith('.png') && samePixels(members[name], bytes));
       assert.ok(same, name);
@@ -143,15 +154,10 @@ describe('many fonts at once', () => {
     const fontsShown = dropped.filter(([, , id], i) => dropped.findIndex(([, , other]) => other === id) === i);
     assert.deepEqual((await rows()).map((r) => [r.font, r.state]), fontsShown.map(([name]) => [name, 'done']));
 
-    // Each font's files, in a folder of its own.
-    const expected = {};
-    const folders = { 0: 'a', 1: 'a (2)', 2: '-x', 3: '--help', 4: '.ttf' };
-    for (const [name, font, id] of fontsShown) {
-      const direct = font === sample || font.name === 'Konatu.ttf';
-      for (const [file, bytes] of Object.entries(nativePipeline({ name, bytes: font.bytes }, 0, 'jis', false, direct))) {
-        expected[file.endsWith('.png') ? `${folders[id]}/pictures/${file}` : `${folders[id]}/${file}`] = bytes;
-      }
-    }
+    // Each face's files, in a folder of its own, though four are one font.
+    const expected = zipExpected(fontsShown.map(([name, font]) => nativePipeline({ name, bytes: font.bytes }, 0, 'jis', false)));
+    assert.equal(new Set(Object.keys(expected).map((name) => name.split('/')[0]).filter((f) => f !== 'pictures')).size,
+                 fontsShown.length);
     const zip = await download('a#download-all');
     const members = unzipSync(new Uint8Array(fs.readFileSync(zip.path)));
     delete members['README.txt'];
@@ -162,13 +168,13 @@ describe('many fonts at once', () => {
 
     // A font named .ttf: its files, sheets and text preview are the programs'.
     await chooseRow('.ttf', '');
-    await assertSameFiles(nativePipeline({ name: '.ttf', bytes: sample.bytes }, 0, 'jis', false, true));
+    await assertSameFiles(nativePipeline({ name: '.ttf', bytes: sample.bytes }, 0, 'jis', false));
     assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((i) => i.dataset.file)),
-                     ['.ttf.han', '.ttf.zen']);
+                     ['mivoSample-Regular.zen', 'mivoSample-Regular.han']);
     await page.waitForFunction(() => !document.querySelector('#preview img').hidden &&
       document.querySelector('#preview img').alt.includes('.ttf'), null, { timeout: hungPageMs });
     await chooseRow('--help', '');
-    assert.match(await page.textContent('#log'), /^\$ mivo \.\/--help$/m);
+    assert.match(await page.textContent('#log'), /^\$ mivo-btron \.\/--help$/m);
     await page.waitForFunction(() => !document.querySelector('#preview img').hidden, null, { timeout: hungPageMs });
     await screenshot(desktop, 'page-odd-names');
   });
@@ -196,7 +202,7 @@ describe('many fonts at once', () => {
     assert.equal(replaced, 'done');
     await page.waitForTimeout(3000);
     assert.deepEqual((await rows()).map((r) => [r.font, r.index, r.state]), [['sample.ttf', '', 'done']]);
-    assert.match(await page.textContent('#log'), /^\$ mivo sample\.ttf$/m);
+    assert.match(await page.textContent('#log'), /^\$ mivo-btron sample\.ttf$/m);
     assert.equal(await pickMany([sampleFont(), junk]), 'done');
   });
 
@@ -233,12 +239,12 @@ describe('Japanese and English', () => {
     await assertTexts(page, 'ja');
     assert.equal(await pickMany([sampleFont(), junk]), 'done');
     const row = await page.textContent(`#results [data-font="${junk.name}"]`);
-    assert.match(row, /# cannot read TrueType header このファイルはフォントではないか、壊れています。/);
+    assert.match(row, /# "notes\.ttf": フォントファイルではありません このファイルはフォントではないか、壊れています。/);
     assert.match(row, /失敗/);
-    assert.match(await page.textContent('#results [data-font="sample.ttf"]'), /そのまま.*6,879 文字中 273.*完了/);
+    assert.match(await page.textContent('#results [data-font="sample.ttf"]'), /mivo-prep のコピー.*6,879 文字中 275.*完了/);
     await screenshot(tab, 'page-ja');
     await chooseRow(junk.name, '');
-    assert.match(await page.textContent('#log'), /^# cannot read TrueType header\n→ このファイルはフォントではないか、壊れています。$/m);
+    assert.match(await page.textContent('#log'), /^# "notes\.ttf": フォントファイルではありません\n→ このファイルはフォントではないか、壊れています。$/m);
 
     await page.selectOption('select#lang', 'en');
     await assertTexts(page, 'en');
@@ -278,8 +284,8 @@ describe('Japanese and English', () => {
       const log = await page.textContent('#log');
       assert.match(log, lang === 'ja' ? /グリフあり/ : /with a glyph/);
       const captions = await page.$$eval('#sheets figcaption', (all) => all.map((e) => e.textContent));
-      const words = { ja: /^sample\.(zen|han): JIS X 020[18]、[\d,]+ 文字、グリフあり [\d,]+、グリフなし [\d,]+$/,
-                      en: /^sample\.(zen|han): JIS X 020[18], [\d,]+ characters, [\d,]+ with a glyph, [\d,]+ without$/ };
+      const words = { ja: /^mivoSample-Regular\.(zen|han): JIS X 020[18]、[\d,]+ 文字、グリフあり [\d,]+、グリフなし [\d,]+$/,
+                      en: /^mivoSample-Regular\.(zen|han): JIS X 020[18], [\d,]+ characters, [\d,]+ with a glyph, [\d,]+ without$/ };
       assert.equal(captions.length, 2);
       for (const caption of captions) assert.match(caption, words[lang]);
       // Another language: the captions follow at once; the lines printed stay as they were.
@@ -305,18 +311,21 @@ describe('Japanese and English', () => {
         new MutationObserver(() => window.progressSeen.push(document.querySelector('#progress-text').textContent))
           .observe(document.querySelector('#progress-text'), { childList: true, characterData: true, subtree: true });
       });
-      const fonts = [ipag, long, junk].filter(Boolean);
+      const fonts = [ipag, sampleFont(), long, junk].filter(Boolean);
       await pickMany(fonts);
       const progress = await page.evaluate(() => window.progressSeen);
       assert.ok(progress.includes(say('progress.batch', { done: 0, total: fonts.length })), progress.join(' | '));
       if (ipag) {
         await chooseRow('ipag.ttf', '');
-        assert.equal(await page.textContent('#route'), say('route.sentence', { reason: say('route.refused') }));
+        // A copy with no cell filled: no sentence on the fills.
+        assert.equal(await page.textContent('#route'), '');
         assert.deepEqual(await page.$$eval('#files h3', (all) => all.map((h) => h.textContent)),
                          [say('files.btron'), say('files.pictures')]);
         assert.equal(await page.textContent('#files .note'), say('files.note'));
         assert.match(await page.textContent('#files li'), new RegExp(say('files.bytes', { size: '[\\d,]+' })));
       }
+      await chooseRow('sample.ttf', '');
+      assert.equal(await page.textContent('#route'), say('route.filled', { filled: 2 }));
       await chooseRow(long.name, '');
       // The listing's progress and note, then a cancelled one.
       assert.ok(await settle(() => page.click('button#listing')));
@@ -368,19 +377,19 @@ describe('Japanese and English', () => {
       assert.ok(lefts.every((x) => x === lefts[0]), lefts.join(' '));
 
       // A tap on a cell names it.
-      const image = page.locator('img[data-file="sample.zen"]');
+      const image = page.locator('img[data-file="mivoSample-Regular.zen"]');
       await image.scrollIntoViewIfNeeded();
       const grid = await image.evaluate((i) => ({ x: Number(i.dataset.gridX), width: i.naturalWidth }));
       const box = await image.boundingBox();
       const scale = box.width / grid.width;
       // Column 0x30 of row 0x23 (full-width zero): grid from (72, 114), 32 px cells.
-      await page.tap('img[data-file="sample.zen"]', { position: { x: (72 + 15.5 * 32) * scale, y: (114 + 2.5 * 32) * scale } });
+      await page.tap('img[data-file="mivoSample-Regular.zen"]', { position: { x: (72 + 15.5 * 32) * scale, y: (114 + 2.5 * 32) * scale } });
       assert.match(await page.textContent('#cell-info'),
                    lang === 'ja' ? /コード 2330 · U\+FF10 ０ · グリフ \d+/ : /code 2330 · U\+FF10 ０ · glyph \d+/);
 
       // Two fingers spread: the sheet grows about them; moved sideways, its row labels stay at the left edge.
       const before = box.width;
-      await page.$eval('.sheet-frame:has(img[data-file="sample.zen"])', (frame) => {
+      await page.$eval('.sheet-frame:has(img[data-file="mivoSample-Regular.zen"])', (frame) => {
         const at = frame.getBoundingClientRect();
         const fire = (type, id, x) => frame.dispatchEvent(new PointerEvent(type, { pointerId: id, pointerType: 'touch',
           clientX: at.left + x, clientY: at.top + 60, bubbles: true, cancelable: true }));
@@ -396,8 +405,8 @@ describe('Japanese and English', () => {
       const zoom = await page.$eval('#zoom', (z) => ({ value: z.value, shown: z.selectedOptions[0].textContent }));
       assert.notEqual(zoom.value, 'fit');
       assert.match(zoom.shown, /^\d+ %$/);
-      await page.$eval('.sheet-frame:has(img[data-file="sample.zen"])', (frame) => { frame.scrollLeft = 2000; });
-      const labels = await page.$eval('.sheet-frame:has(img[data-file="sample.zen"])', (frame) => {
+      await page.$eval('.sheet-frame:has(img[data-file="mivoSample-Regular.zen"])', (frame) => { frame.scrollLeft = 2000; });
+      const labels = await page.$eval('.sheet-frame:has(img[data-file="mivoSample-Regular.zen"])', (frame) => {
         const strip = frame.querySelector('.row-labels').getBoundingClientRect();
         return { left: strip.left - frame.getBoundingClientRect().left, width: strip.width, scrolled: frame.scrollLeft };
       });
@@ -413,12 +422,12 @@ describe('Japanese and English', () => {
     assert.equal(await desktop.pickMany([sampleFont()]), 'done');
     await page.selectOption('#zoom', 'fit');
     // The zen sheet's frame scrolled to its end, its bottom at the window's.
-    const frame = page.locator('.sheet-frame:has(img[data-file="sample.zen"])');
+    const frame = page.locator('.sheet-frame:has(img[data-file="mivoSample-Regular.zen"])');
     await frame.evaluate((f) => {
       f.scrollTop = f.scrollHeight;
       window.scrollBy(0, f.getBoundingClientRect().bottom - window.innerHeight + 4);
     });
-    const image = page.locator('img[data-file="sample.zen"]');
+    const image = page.locator('img[data-file="mivoSample-Regular.zen"]');
     const box = await image.boundingBox();
     const scale = box.width / await image.evaluate((i) => i.naturalWidth);
     // Cell 0x742B, on the last line.
@@ -434,11 +443,12 @@ describe('Japanese and English', () => {
 });
 
 // The preview the native programs draw for `text` from the face's files:
-// mivo-sheet CONVERTED --text TEXT beside the pipeline's .zen and .han.
-function nativePreview(font, mode, direct, text) {
-  const files = nativePipeline(font, 0, mode, false, direct);
-  const converted = Object.keys(files).find((name) => /\.(ttf|otf)$/.test(name));
-  const given = Object.fromEntries(Object.entries(files).filter(([name]) => name === converted || /\.(zen|han)$/.test(name)));
+// mivo-sheet FONT --text TEXT on the files of mivo-btron's folder.
+function nativePreview(font, mode, text) {
+  const files = nativePipeline(font, 0, mode, false);
+  const given = Object.fromEntries(Object.entries(files).filter(([name]) => name.includes('/'))
+    .map(([name, bytes]) => [name.split('/')[1], bytes]));
+  const converted = Object.keys(given).find((name) => /\.(ttf|otf)$/.test(name));
   const run = runNative('mivo-sheet', [converted, '--text', text], given);
   const name = `${converted.replace(/\.[^.]*$/, '')}.text.png`;
   return { png: run.files[name], missing: Number(/, (\d+) missing, /.exec(run.stdout)[1]) };
@@ -474,14 +484,14 @@ describe('the text preview', () => {
     const sample = await page.inputValue('textarea#preview-text');
     assert.equal(sample, messages.en['preview.sample']);
     const cases = [
-      [sample, sampleFont(), 'jis', true],
-      ['BTRONで日本語 한\n０１２ ｱｲｳ', sampleFont(), 'jis', true],
-      ['', sampleFont(), 'jis', true],
+      [sample, sampleFont(), 'jis'],
+      ['BTRONで日本語 한\n０１２ ｱｲｳ', sampleFont(), 'jis'],
+      ['', sampleFont(), 'jis'],
     ];
-    for (const [text, font, mode, direct] of cases) {
+    for (const [text, font, mode] of cases) {
       if (text !== sample) await typePreview(page, text);
       const shown = await previewShown(page);
-      const expected = nativePreview(font, mode, direct, text);
+      const expected = nativePreview(font, mode, text);
       assert.ok(Buffer.from(shown.png).equals(Buffer.from(expected.png)), JSON.stringify(text));
       assert.equal(shown.missing, String(expected.missing), JSON.stringify(text));
     }
@@ -491,7 +501,7 @@ describe('the text preview', () => {
     await screenshot(desktop, 'page-preview');
   });
 
-  test('a copy in another mode: ipag-bt in GB2312, ASCII in boxes', async () => {
+  test('a copy in another mode: IPA Gothic\'s folder in GB2312, ASCII in boxes', async () => {
     if (!ipag) return;
     const { page, pickMany, setMode } = desktop;
     await setMode('gb');
@@ -500,7 +510,7 @@ describe('the text preview', () => {
     const text = '中文 abc';
     await typePreview(page, text);
     const shown = await previewShown(page);
-    const expected = nativePreview(ipag, 'gb', false, text);
+    const expected = nativePreview(ipag, 'gb', text);
     assert.ok(Buffer.from(shown.png).equals(Buffer.from(expected.png)));
     assert.equal(shown.missing, String(expected.missing));
     assert.ok(expected.missing >= 3);

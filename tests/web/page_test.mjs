@@ -1,5 +1,5 @@
-// The page in Debian's chromium (browser.mjs): each file it offers is the
-// native pipeline's, drag and drop works, a damaged font leaves it usable,
+// The page in Debian's chromium (browser.mjs): each file it offers is
+// native mivo-btron's or mivo-sheet's, drag and drop works, a damaged font leaves it usable,
 // the sheets are drawn, and a listing of any length is mivo's.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -7,8 +7,12 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { hungPageMs, launchBrowser, mb, nativePipeline, openTab, tally } from './browser.mjs';
-import { bigCollectionPath, brokenFonts, fileDigest, fontAt, loadModule, longListingFont, madeFont, nativeStdoutDigest,
-         runNative, sampleFont, webDir } from './support.mjs';
+import { bigCollectionPath, brokenFonts, fileDigest, fontAt, loadModule, longListingFont, madeFont, nativeFace,
+         nativeStdoutDigest, runNative, sampleFont, webDir } from './support.mjs';
+import { text } from '../../web/messages.js';
+import { parseFaceLine } from '../../web/route.js';
+
+const escaped = (line) => line.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 const ipagPath = '/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf';
 const umingPath = '/usr/share/fonts/truetype/arphic/uming.ttc';
@@ -31,9 +35,9 @@ after(async () => {
 
 describe('conversions offer the native pipeline\'s files', () => {
   const cases = [
-    { path: null, face: 0, collection: false, direct: true },
-    { path: ipagPath, face: 0, collection: false, direct: false },
-    { path: umingPath, face: 2, collection: true, direct: false },
+    { path: null, face: 0, collection: false },
+    { path: ipagPath, face: 0, collection: false },
+    { path: umingPath, face: 2, collection: true },
   ];
   for (const c of cases) {
     const font = c.path ? fontAt(c.path) : sampleFont();
@@ -57,17 +61,21 @@ describe('conversions offer the native pipeline\'s files', () => {
         assert.equal(await page.$('select#face'), null);
         assert.deepEqual((await rows()).map((r) => [r.font, r.index, r.state]), [[font.name, '', 'done']]);
       }
-      const route = await page.textContent('#route');
-      assert.equal(route === '', c.direct, route);
       for (const mode of ['jis', 'gb', 'ksc']) {
         if (mode !== 'jis') {
           assert.equal(await settle(() => page.selectOption('#mode', mode)), 'done');
           await chooseFace();
         }
-        await assertSameFiles(nativePipeline(font, c.face, mode, c.collection, c.direct));
+        const native = nativeFace(font, c.face, mode, c.collection);
+        await assertSameFiles(native.files);
+        // The line and the sentence on the fills are the program's.
+        const line = parseFaceLine(native.run.stdout.split('\n')[0]);
+        assert.match(await page.textContent('#log'), new RegExp(`^${escaped(native.run.stdout.split('\n')[0])}$`, 'm'));
+        const route = await page.textContent('#route');
+        assert.equal(route, line.filled > 0 ? text('en', 'route.filled', { filled: line.filled }) : '');
         const sheets = await page.$$eval('#sheets img[data-file]', (all) => all.map((image) => image.dataset.file));
-        const base = c.direct ? font.name.replace(/\.[^.]*$/, '') : (c.collection ? `uming-${c.face}-bt` : 'ipag-bt');
-        assert.deepEqual(sheets, mode === 'jis' ? [`${base}.han`, `${base}.zen`] : [`${base}.zen`]);
+        const base = line.folder;
+        assert.deepEqual(sheets, mode === 'jis' ? [`${base}.zen`, `${base}.han`] : [`${base}.zen`]);
       }
     });
   }
@@ -83,15 +91,21 @@ describe('the page itself', () => {
       document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
     }, [...sample.bytes]));
     assert.equal(state, 'done');
-    assert.match(await page.textContent('#log'), /^\* sample\.zen: JIS X 0208, 6879 characters, 273 with a glyph/m);
+    // The folder's files, under the face's name; the sheets are drawn from them.
+    const native = nativeFace(sample, 0, 'jis', false);
+    const { folder } = parseFaceLine(native.run.stdout.split('\n')[0]);
+    assert.match(await page.textContent('#log'),
+                 new RegExp(`^\\* ${escaped(folder)}\\.zen: JIS X 0208, 6879 characters, 275 with a glyph`, 'm'));
 
     // Full-width digit zero, 0x2330: the sample font draws it.
-    const zen = runNative('mivo', ['sample.ttf'], { 'sample.ttf': sample.bytes }).files['sample.zen'];
+    const zen = native.files[`${folder}/${folder}.zen`];
     const index = (0x23 - 0x21) * 94 + (0x30 - 0x21);
     assert.notEqual(zen[140 + 2 * index] | (zen[141 + 2 * index] << 8), 0xffff);
-    const grid = /sample\.zen\.png: 94 x 84 cells of (\d+) px from \((\d+), (\d+)\)/.exec(await page.textContent('#log'));
+    const grid = new RegExp(`${escaped(folder)}\\.zen\\.png: 94 x 84 cells of (\\d+) px from \\((\\d+), (\\d+)\\)`)
+      .exec(await page.textContent('#log'));
     const [pitch, x0, y0] = grid.slice(1).map(Number);
-    const cellInk = (column, line) => page.$eval('img[data-file="sample.zen"]', (image, box) => {
+    const sheet = `img[data-file="${folder}.zen"]`;
+    const cellInk = (column, line) => page.$eval(sheet, (image, box) => {
       const canvas = document.createElement('canvas');
       canvas.width = box.size - 4;
       canvas.height = box.size - 4;
@@ -106,7 +120,7 @@ describe('the page itself', () => {
     assert.equal(await cellInk(0x7e - 0x21, 0x74 - 0x21), 0, 'the last cell, without a glyph, has none');
 
     await page.selectOption('#zoom', '1');
-    const image = await page.$('img[data-file="sample.zen"]');
+    const image = await page.$(sheet);
     await image.scrollIntoViewIfNeeded();
     const box = await image.boundingBox();
     const scale = box.width / (await image.evaluate((i) => i.naturalWidth));
@@ -116,19 +130,24 @@ describe('the page itself', () => {
     await page.selectOption('#zoom', 'fit');
   });
 
-  test('the -d listing is mivo\'s', async () => {
+  test('the -d listing is mivo\'s, of the folder\'s font file', async () => {
     const sample = sampleFont();
     assert.equal(await pick(sample), 'done');
     assert.equal(await settle(() => page.click('button#listing')), 'done');
-    const expected = runNative('mivo', ['sample.ttf', '-d'], { 'sample.ttf': sample.bytes }).stdout;
-    assert.equal(await page.textContent('#listing-text'), expected);
+    const native = nativeFace(sample, 0, 'jis', false);
+    const [path, bytes] = Object.entries(native.files).find(([name]) => name.endsWith('.ttf'));
+    const name = path.split('/').pop();
+    assert.equal(await page.textContent('#listing-text'), runNative('mivo', [name, '-d'], { [name]: bytes }).stdout);
+    assert.equal(await page.textContent('#listing-file'), `${name}.txt`);
   });
 
   test('a 13-million-line listing: the page answers, shows its start, offers all of it, and converts the next font', async () => {
     const long = longListingFont();
     const expected = nativeStdoutDigest('mivo', [long.name, '-d'], { [long.name]: long.bytes });
-    // mivo converts it; FreeType opens no font without glyphs, so its sheets fail.
+    // mivo-btron refuses it (it has no head table), but a single font is
+    // still listed: the listing may tell why.
     const converted = await pick(long);
+    assert.equal(converted, 'failed');
     assert.equal(await page.isDisabled('button#listing'), false);
     const { result: state, seen } = await watchListing();
     console.log(`# the long listing: slowest answer ${seen.slowestMs} ms, page heap ${mb(seen.heap)}, ` +
@@ -159,7 +178,6 @@ describe('the page itself', () => {
     }), converted);
     assert.equal(await page.textContent('#listing-note'), '# cancelled');
     assert.equal(await page.textContent('#log'), log);
-    assert.equal(await page.$$eval('#sheets img[data-file]', (all) => all.length), 2);
     // A new conversion replaces a listing under way: no listing shows after it.
     assert.equal(await settle(async () => {
       await page.click('button#listing');
@@ -168,7 +186,7 @@ describe('the page itself', () => {
     }), converted);
     await page.waitForTimeout(7000);
     assert.equal(await page.textContent('#listing-text'), '');
-    assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((i) => i.dataset.file)), ['long.zen']);
+    assert.match(await page.textContent('#log'), /^\$ mivo-btron long\.ttf -gb$/m);
     assert.equal(await page.isDisabled('button#listing'), false);
     await setMode('jis');
     assert.equal(await pick(sampleFont()), 'done');
@@ -184,37 +202,37 @@ describe('the page itself', () => {
     assert.deepEqual(fs.readFileSync(file.path), Buffer.from(runNative('mivo', ['mac.ttf', '-d'], { 'mac.ttf': bytes }).stdoutBytes));
   });
 
-  test('the Windows forms box converts mivo-prep --windows-forms\'s copy, and unticked the font again', async () => {
+  test('the Windows forms box is ticked, as mivo-btron fills by default; unticked it passes --no-windows-forms', async () => {
     const konatu = fontAt('/usr/share/fonts/truetype/konatu/Konatu.ttf');
     if (!konatu) return;
-    const sheetLine = /^\* Konatu(-bt)?\.zen: 2142 ‖ U\+2016 has no glyph; the font has its Windows form U\+2225 /m;
-    const fillLine = /^\* mapped U\+2016 to the glyph of U\+2225 \(its Windows form\)$/m;
+    const sheetLine = /^\* \S+\.zen: 2142 ‖ U\+2016 has no glyph; the font has its Windows form U\+2225 /m;
     await setMode('jis');
-    assert.equal(await page.isChecked('input#windows-forms'), false);
+    assert.equal(await page.isChecked('input#windows-forms'), true);
     assert.equal(await pick(konatu), 'done');
-    assert.equal(await page.textContent('#route'), '');
-    assert.match(await page.textContent('#log'), sheetLine);
-
-    assert.equal(await settle(() => page.check('input#windows-forms')), 'done');
-    assert.match(await page.textContent('#route'), /mivo-prep --windows-forms was asked for/);
+    const filled = nativeFace(konatu, 0, 'jis', false);
+    const line = parseFaceLine(filled.run.stdout.split('\n')[0]);
+    assert.ok(line.copied && line.filled > 0, filled.run.stdout);
+    assert.equal(await page.textContent('#route'), text('en', 'route.filled', { filled: line.filled }));
     const log = await page.textContent('#log');
-    assert.match(log, /^\$ mivo-prep Konatu\.ttf --windows-forms$/m);
-    assert.match(log, fillLine);
+    assert.match(log, /^\$ mivo-btron Konatu\.ttf$/m);
+    assert.ok(log.includes(filled.run.stdout.split('\n')[0]), log);
     assert.doesNotMatch(log, sheetLine);
-    await assertSameFiles(nativePipeline(konatu, 0, 'jis', false, false, ['--windows-forms']));
+    await assertSameFiles(filled.files);
     assert.deepEqual(await page.$$eval('#sheets img[data-file]', (all) => all.map((image) => image.dataset.file)),
-                     ['Konatu-bt.han', 'Konatu-bt.zen']);
+                     [`${line.folder}.zen`, `${line.folder}.han`]);
     await page.screenshot({ path: path.join(webDir, 'page-windows-forms.png') });
-    // The listing is the copy's, the font that was converted.
+    // The listing is the folder's font file's.
     assert.equal(await settle(() => page.click('button#listing')), 'done');
-    const copy = runNative('mivo-prep', ['Konatu.ttf', '--windows-forms'], { 'Konatu.ttf': konatu.bytes }).files['Konatu-bt.ttf'];
+    const copyName = `${line.folder}.ttf`;
     assert.equal(await page.textContent('#listing-text'),
-                 runNative('mivo', ['Konatu-bt.ttf', '-d'], { 'Konatu-bt.ttf': copy }).stdout);
+                 runNative('mivo', [copyName, '-d'], { [copyName]: filled.files[`${line.folder}/${copyName}`] }).stdout);
 
     assert.equal(await settle(() => page.uncheck('input#windows-forms')), 'done');
     assert.equal(await page.textContent('#route'), '');
+    assert.match(await page.textContent('#log'), /^\$ mivo-btron Konatu\.ttf --no-windows-forms$/m);
     assert.match(await page.textContent('#log'), sheetLine);
-    await assertSameFiles(nativePipeline(konatu, 0, 'jis', false, true));
+    await assertSameFiles(nativePipeline(konatu, 0, 'jis', false, ['--no-windows-forms']));
+    assert.equal(await settle(() => page.check('input#windows-forms')), 'done');
   });
 
   test('refused files show the programs\' own line and leave the page usable', async () => {
@@ -241,7 +259,7 @@ describe('the page itself', () => {
     assert.equal(await settle(() => page.selectOption('#mode', 'gb')), 'done');
     const members = Object.keys(runNative('mivo-prep', [big.name], { [big.name]: big.bytes }).files).length;
     assert.equal(await page.$$eval('select#face option', (o) => o.length), members);
-    await assertSameFiles(nativePipeline(big, 0, 'gb', true, false));
+    await assertSameFiles(nativePipeline(big, 0, 'gb', true));
   });
 
   test('a new mode while the first worker still compiles: the batch ends, and so do the preview and the listing', async () => {
@@ -267,10 +285,10 @@ describe('the page itself', () => {
       assert.equal(await tabPage.evaluate(() => window.moduleAtModeChange), 'loading');
       await tabPage.waitForFunction(() => document.body.dataset.state === 'done', null, { timeout: hungPageMs });
       assert.deepEqual((await fresh.rows()).map((r) => [r.font, r.state]), [['sample.ttf', 'done']]);
-      assert.match(await tabPage.textContent('#log'), /^\$ mivo sample\.ttf -gb$/m);
+      assert.match(await tabPage.textContent('#log'), /^\$ mivo-btron sample\.ttf -gb$/m);
       await tabPage.waitForFunction(() => !document.querySelector('#preview img').hidden, null, { timeout: hungPageMs });
       assert.equal(await fresh.settle(() => tabPage.click('button#listing')), 'done');
-      assert.match(await tabPage.textContent('#listing-text'), /^\* "sample\.ttf"/);
+      assert.match(await tabPage.textContent('#listing-text'), /^\* "mivoSample-Regular\.ttf"/);
     } finally {
       await fresh.context.close();
     }

@@ -1,5 +1,6 @@
-// The page's logic under Node, with the module: the route each font takes,
-// the files offered (the native pipeline's), and what a sheet's cell holds.
+// The page's logic under Node, with the module: the faces of a font, the
+// files offered (native mivo-btron's folder and mivo-sheet's pictures), the
+// .zip, and what a sheet's cell holds.
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 
@@ -9,51 +10,21 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-import { baseName, cellAt, chooseRoute, commandLine, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
-         parseFaces, parseGrids, prepOptions } from '../../web/route.js';
+import { baseName, cellAt, commandLine, convertFace, convertFont, drawText, groupFiles, layoutOf, modeArguments, parseCounts,
+         parseFaceLine, parseFaces, parseGrids, routeOptions } from '../../web/route.js';
 import { explanationOf, languages, messages, pickLanguage, text } from '../../web/messages.js';
 import { englishLine } from '../../web/program_lines.js';
-import { memberPart, zipFolders, zipMembers, zipReadme } from '../../web/zip.js';
+import { memberPart, zipMembers, zipReadme } from '../../web/zip.js';
 import { makeZip } from '../../web/zip_writer.js';
-import { brokenFonts, differences, fontAt, loadModule, root, runNative, sampleFont } from './support.mjs';
+import { brokenFonts, differences, fontAt, loadModule, nativeFace, root, runNative, sampleFont } from './support.mjs';
 
 let mivo;
 before(async () => {
   mivo = await loadModule();
 });
 
-describe('routes', () => {
-  const single = (converts, cff = false) => ({ collection: false, faces: [{ index: 0, family: 'F', style: 'R', converts, cff }] });
-  const collection = { collection: true, faces: [0, 1, 2].map((index) => ({ index, family: 'F', style: 'R', converts: index === 1 })) };
-  const cases = [
-    ['a font mivo converts', single(true), 0, [], 'direct', undefined, ''],
-    ['a font mivo refuses', single(false), 0, [], 'copy', ['f.ttf'], 'route.refused'],
-    ['a member mivo would convert', collection, 1, [], 'copy', ['f.ttf', '-i', '1'], 'route.collection-converts', { face: 1 }],
-    ['a member mivo would not', collection, 2, [], 'copy', ['f.ttf', '-i', '2'], 'route.collection-refused', { face: 2 }],
-    ['a font with a mivo-prep option', single(true), 0, ['-x'], 'copy', ['f.ttf', '-x'], 'route.options', { options: '-x' }],
-    ['a refused font with an option', single(false), 0, ['-x'], 'copy', ['f.ttf', '-x'], 'route.refused'],
-    ['a member with options, after -i', collection, 1, ['-x', '-y'], 'copy', ['f.ttf', '-i', '1', '-x', '-y'],
-     'route.collection-converts', { face: 1 }],
-    ['a CFF font mivo converts', single(true, true), 0, [], 'copy', ['f.ttf'], 'route.cff'],
-    ['a CFF font mivo refuses', single(false, true), 0, [], 'copy', ['f.ttf'], 'route.refused'],
-    ['a CFF font with an option', single(true, true), 0, ['-x'], 'copy', ['f.ttf', '-x'], 'route.cff'],
-    ['no font at all', { collection: false, faces: [] }, 0, [], 'direct', undefined, ''],
-  ];
-  for (const [name, fonts, face, options, route, prepArgs, reason, reasonParams = {}] of cases) {
-    test(name, () => {
-      const chosen = chooseRoute('f.ttf', fonts, face, options);
-      assert.equal(chosen.route, route);
-      assert.deepEqual(chosen.prepArgs, prepArgs);
-      assert.equal(chosen.reason, reason);
-      if (route === 'copy') assert.equal(chosen.truetype, fonts.faces[0].cff);
-      if (reason) {
-        assert.deepEqual(chosen.reasonParams, reasonParams);
-        for (const lang of languages) assert.doesNotMatch(text(lang, reason, reasonParams), /\{|undefined/);
-      }
-    });
-  }
-
-  test('faces as mivo-prep -l lists them', () => {
+describe('faces', () => {
+  test('as mivo-prep -l lists them', () => {
     const uming = fontAt('/usr/share/fonts/truetype/arphic/uming.ttc') || sampleFont();
     const listing = mivo.run('mivo-prep', [uming.name, '-l'], { [uming.name]: uming.bytes }).stdout;
     const fonts = parseFaces(listing);
@@ -61,78 +32,92 @@ describe('routes', () => {
     fonts.faces.forEach((face, i) => assert.equal(face.index, i));
     assert.ok(fonts.faces.every((face) => face.family !== '' && face.style !== ''));
     assert.equal(fonts.collection, uming.name.endsWith('.ttc'));
+    assert.ok(fonts.faces.every((face) => face.cff === false));
+  });
+
+  test('a CFF face: the listing tells its outlines, and the row tells those of the copy in its folder', () => {
+    const noto = fontAt('/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc');
+    if (!noto) return;
+    const fonts = parseFaces(mivo.run('mivo-prep', [noto.name, '-l'], { [noto.name]: noto.bytes }).stdout);
+    assert.ok(fonts.collection && fonts.faces.length > 1 && fonts.faces.every((face) => face.cff));
+    const result = convertFace(mivo.run, noto, fonts, 1, 'ksc');
+    assert.equal(result.state, 'done');
+    assert.equal(result.route.copied, true);
+    assert.deepEqual(sameFiles(nativeFace(noto, 1, 'ksc', true).files, offeredByPath(result)), []);
+    const copy = result.offered.find((f) => f.path && f.name === result.converted);
+    const listing = mivo.run('mivo-prep', [copy.name, '-l'], { [copy.name]: copy.bytes }).stdout;
+    assert.equal(result.route.truetype, /^outlines\t+: TrueType/m.test(listing), listing);
+  });
+
+  test('mivo-btron\'s line: the folder, the route, the fills and the count', () => {
+    const cases = [
+      ['* "a.ttf": folder "A-Regular" holds A-Regular.ttf, A-Regular.zen and A-Regular.han (the font as it stands); ' +
+       '6879 of the 6879 characters of JIS X 0208 have a glyph',
+       { folder: 'A-Regular', copied: false, filled: 0, glyphs: 6879, characters: 6879, set: 'JIS X 0208' }],
+      ['* "b c.ttc", font 2: folder "./B (2)" holds B (2).ttf and B (2).zen (mivo-prep\'s copy, 1 character drawn ' +
+       'with the glyph of its Windows form); 7 of the 7445 characters of GB 2312 have a glyph, not 〜 U+301C',
+       { folder: 'B (2)', copied: true, filled: 1, glyphs: 7, characters: 7445, set: 'GB 2312' }],
+      ['* "x.ttf": folder "X" holds X.ttf and X.zen (mivo-prep\'s copy); 1 of the 8224 characters of KS C 5601 have a glyph',
+       { folder: 'X', copied: true, filled: 0, glyphs: 1, characters: 8224, set: 'KS C 5601' }],
+      ['* "n.otf": folder "N" holds N.ttf, N.zen and N.han (mivo-prep\'s copy with TrueType outlines, 2 characters ' +
+       'drawn with the glyph of their Windows forms); 6879 of the 6879 characters of JIS X 0208 have a glyph',
+       { folder: 'N', copied: true, filled: 2, glyphs: 6879, characters: 6879, set: 'JIS X 0208' }],
+      ['# "x.ttf": not a font file', null],
+      ["* copy each folder's files to the BTRON system together; its manual tells where they go", null],
+    ];
+    for (const [line, expected] of cases) assert.deepEqual(parseFaceLine(line), expected, line);
   });
 });
 
-// The native pipeline for the same choice: mivo-prep (copy route), mivo,
-// mivo-sheet; every file in the order written. A name that begins with '-'
-// is given as ./NAME, as a user would type it.
-function nativeFiles(font, face, mode, collection, direct, options = []) {
-  const arg = (name) => (name.startsWith('-') ? `./${name}` : name);
-  const files = {};
-  let converted = font;
-  if (!direct) {
-    const prepArgs = [arg(font.name), ...(collection ? ['-i', String(face)] : []), ...options];
-    const prep = runNative('mivo-prep', prepArgs, { [font.name]: font.bytes });
-    Object.assign(files, prep.files);
-    const [name, bytes] = Object.entries(prep.files)[0];
-    converted = { name, bytes };
-  }
-  const conversion = runNative('mivo', [arg(converted.name), ...modeArguments[mode]],
-                               { [converted.name]: converted.bytes });
-  Object.assign(files, conversion.files);
-  if (conversion.status === 0) {
-    Object.assign(files, runNative('mivo-sheet', [arg(converted.name)],
-                                   { [converted.name]: converted.bytes, ...conversion.files }).files);
-  }
-  return files;
-}
+// The face's files as the page offers them: its folder's by path, its
+// pictures by name.
+const offeredByPath = (result) => Object.fromEntries(result.offered.map((f) => [f.path || f.name, f.bytes]));
+const sameFiles = (expected, actual) => differences({ status: 0, stdout: '', stderr: '', files: expected },
+                                                    { status: 0, stdout: '', stderr: '', files: actual });
 
-describe('convertFont offers the pipeline\'s files', () => {
+describe('convertFont offers mivo-btron\'s folder, byte for byte', () => {
   const cases = [
-    [null, 0, true],
-    ['/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf', 0, false],
-    ['/usr/share/fonts/truetype/arphic/uming.ttc', 1, false],
+    [null, 0],
+    ['/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf', 0],
+    ['/usr/share/fonts/truetype/konatu/Konatu.ttf', 0],
+    ['/usr/share/fonts/truetype/arphic/uming.ttc', 1],
   ];
-  for (const [file, face, direct] of cases) {
+  for (const [file, face] of cases) {
     const font = file ? fontAt(file) : sampleFont();
     if (!font) continue;
+    const collection = font.name.endsWith('.ttc');
     for (const mode of Object.keys(modeArguments)) {
-      test(`${font.name} font ${face}, ${mode}`, () => {
-        const result = convertFont(mivo.run, font, face, mode);
-        assert.equal(result.state, 'done');
-        assert.equal(result.route.route, direct ? 'direct' : 'copy');
-        const offered = Object.fromEntries(result.offered.map((f) => [f.name, f.bytes]));
-        const expected = nativeFiles(font, face, mode, font.name.endsWith('.ttc'), direct);
-        assert.deepEqual(differences({ status: 0, stdout: '', stderr: '', files: expected },
-                                     { status: 0, stdout: '', stderr: '', files: offered }), []);
-        assert.equal(result.sheets.length, mode === 'jis' ? 2 : 1);
-        for (const sheet of result.sheets) assert.ok(sheet.grid && sheet.png, sheet.file);
-      });
+      for (const flags of [[], ['--no-windows-forms']]) {
+        test(`${font.name} font ${face}, ${mode}${flags.length ? ', without the fills' : ''}`, () => {
+          const result = convertFont(mivo.run, font, face, mode, { routeOptions: flags });
+          const expected = nativeFace(font, face, mode, collection, flags);
+          assert.equal(result.state, 'done');
+          const routed = result.runs.find((run) => run.program === 'mivo-btron');
+          assert.equal(routed.stdout, expected.run.stdout);
+          assert.deepEqual(sameFiles(expected.files, offeredByPath(result)), []);
+          // The folder first, in its order, then the pictures.
+          const folder = result.offered.filter((f) => f.path);
+          assert.deepEqual(folder.map((f) => f.name.replace(/^.*\./, '.')), mode === 'jis' ? ['.ttf', '.zen', '.han'] : ['.ttf', '.zen']);
+          assert.ok(folder.every((f) => f.path === `${result.route.folder}/${f.name}`));
+          assert.equal(result.converted, folder[0].name);
+          assert.equal(result.sheets.length, mode === 'jis' ? 2 : 1);
+          for (const sheet of result.sheets) assert.ok(sheet.grid && sheet.png, sheet.file);
+        });
+      }
     }
   }
 
-  test('mivo-prep\'s options: every one the page offers, on a font mivo converts and on a member', () => {
-    assert.deepEqual(prepOptions.map((option) => option.flag), ['--windows-forms']);
-    const cases = [
-      ['/usr/share/fonts/truetype/konatu/Konatu.ttf', 0, 'jis'],
-      ['/usr/share/fonts/truetype/arphic/uming.ttc', 1, 'gb'],
-    ];
-    for (const [file, face, mode] of cases) {
-      const font = fontAt(file);
-      if (!font) continue;
-      const collection = font.name.endsWith('.ttc');
-      for (const { flag } of prepOptions) {
-        const result = convertFont(mivo.run, font, face, mode, { prepOptions: [flag] });
-        assert.equal(result.state, 'done', `${font.name} ${flag}`);
-        assert.equal(result.route.route, 'copy');
-        assert.deepEqual(result.runs[1].args, [font.name, ...(collection ? ['-i', String(face)] : []), flag]);
-        const offered = Object.fromEntries(result.offered.map((f) => [f.name, f.bytes]));
-        const expected = nativeFiles(font, face, mode, collection, false, [flag]);
-        assert.deepEqual(differences({ status: 0, stdout: '', stderr: '', files: expected },
-                                     { status: 0, stdout: '', stderr: '', files: offered }), [], `${font.name} ${flag}`);
-      }
-    }
+  test('the page\'s options are mivo-btron\'s, and its boxes start as its defaults', () => {
+    assert.deepEqual(routeOptions.map((option) => option.offFlag), ['--no-windows-forms']);
+    const sample = sampleFont();
+    const filled = convertFont(mivo.run, sample, 0, 'jis');
+    const kept = convertFont(mivo.run, sample, 0, 'jis', { routeOptions: ['--no-windows-forms'] });
+    assert.deepEqual(filled.runs[1].args, ['sample.ttf']);
+    assert.deepEqual(kept.runs[1].args, ['sample.ttf', '--no-windows-forms']);
+    // The sample font draws 〜 only under its Windows form: the fills are what tell the two apart.
+    assert.ok(filled.route.filled > 0 && filled.route.copied);
+    assert.equal(kept.route.filled, 0);
+    assert.equal(filled.route.glyphs, kept.route.glyphs + filled.route.filled);
   });
 
   test('refused files fail with the programs\' own line', () => {
@@ -141,6 +126,7 @@ describe('convertFont offers the pipeline\'s files', () => {
       assert.equal(result.state, 'failed', font.name);
       assert.ok(result.runs.slice(1).some((run) => /^# /m.test(run.stdout)), font.name);
       assert.deepEqual(result.sheets, []);
+      assert.deepEqual(result.offered, [], font.name);
     }
   });
 });
@@ -237,7 +223,11 @@ describe('the page\'s texts', () => {
     }
     lines.add('# cancelled');
     lines.add('# "sample.ttf": not a font that FreeType opens');
-    assert.ok(lines.has('# cannot read TrueType header'));
+    assert.ok(lines.has('# "sample.han": not a font file'), [...lines].join(' | '));
+    assert.ok(lines.has('# "symbol.ttf": no Unicode cmap subtable'), [...lines].join(' | '));
+    // mivo-btron's name of a face is not its reason.
+    assert.equal(explanationOf('# "a.ttc", font 3: not a font file'), 'explain.not-a-font');
+    assert.equal(explanationOf('# "not a font file": symbol'), null);
     for (const line of lines) assert.ok(explanationOf(line), line);
     assert.equal(text('ja', explanationOf('# cannot read TrueType header')), 'このファイルはフォントではないか、壊れています。');
     assert.equal(text('en', explanationOf('# not a font file')), 'This file is not a font, or it is damaged.');
@@ -257,6 +247,13 @@ describe('the page\'s texts', () => {
         }
       }
     }
+    // The face's line read back: the same folder, files and route as in English.
+    const sample = sampleFont();
+    const [enFace, jaFace] = [mivo.run, jaRun].map((run) => convertFont(run, sample, 0, 'jis'));
+    assert.notEqual(jaFace.runs[1].stdout, enFace.runs[1].stdout);
+    assert.equal(jaFace.state, 'done');
+    assert.deepEqual(jaFace.route, enFace.route);
+    assert.deepEqual(jaFace.offered.map((f) => f.path || f.name), enFace.offered.map((f) => f.path || f.name));
     const cases = [
       ['# "a.ttf": ファイルを開けません（読み込み）: No such file or directory',
        '# "a.ttf": file open error(read): No such file or directory'],
@@ -275,37 +272,34 @@ describe('the page\'s texts', () => {
 });
 
 describe('files as they go, and the .zip', () => {
-  test('a face\'s files: the TrueType file, .zen, .han, then pictures', () => {
+  test('a face\'s files: its folder\'s as it holds them, then pictures, then anything else', () => {
     const names = (list) => list.map((f) => f.name);
-    const copy = groupFiles(['a-bt.ttf', 'a-bt.han', 'a-bt.zen', 'a-bt.han.png', 'a-bt.zen.png'].map((name) => ({ name })), 'a-bt.ttf');
-    assert.deepEqual(names(copy.btron), ['a-bt.ttf', 'a-bt.zen', 'a-bt.han']);
-    assert.deepEqual(names(copy.pictures), ['a-bt.zen.png', 'a-bt.han.png']);
-    const failed = groupFiles([{ name: 'b-bt.ttf' }], undefined);
-    assert.deepEqual([failed.btron, names(failed.other)], [[], ['b-bt.ttf']]);
+    const file = (path) => ({ name: path.split('/').pop(), ...(path.includes('/') ? { path } : {}) });
+    const groups = groupFiles(['A/A.ttf', 'A/A.zen', 'A/A.han', 'A.zen.png', 'A.han.png', 'stray.ttf'].map(file));
+    assert.deepEqual(names(groups.btron), ['A.ttf', 'A.zen', 'A.han']);
+    assert.deepEqual(names(groups.pictures), ['A.zen.png', 'A.han.png']);
+    assert.deepEqual(names(groups.other), ['stray.ttf']);
   });
 
-  test('a folder per font file, names as the programs write them', () => {
-    // Keys tell files apart: 1 and 4 are two files named a.ttf, 2 is one
-    // file met twice.
-    const fonts = [[1, 'a.ttf'], [2, 'a.otf'], [3, 'b.ttc'], [2, 'a.otf'], [4, 'a.ttf'], [5, 'noext'], [6, '.ttf']];
-    assert.deepEqual([...zipFolders(fonts.map(([key, name]) => ({ key, name })))],
-                     [[1, 'a'], [2, 'a (2)'], [3, 'b'], [4, 'a (3)'], [5, 'noext'], [6, '.ttf']]);
-    const members = zipMembers([
-      { font: { key: 3, name: 'b.ttc' }, btron: [{ name: 'b-0-bt.ttf' }, { name: 'b-0-bt.zen' }], pictures: [{ name: 'b-0-bt.zen.png' }] },
-      { font: { key: 3, name: 'b.ttc' }, btron: [{ name: 'b-1-bt.ttf' }], pictures: [] },
-      { font: { key: 1, name: 'a.ttf' }, btron: [{ name: 'a.ttf' }, { name: 'a.zen' }], pictures: [{ name: 'a.zen.png' }, { name: 'a.zen.png' }] },
-      { font: { key: 1, name: 'a.ttf' }, btron: [{ name: 'a.ttf' }] },
-      { font: { key: 4, name: 'a.ttf' }, btron: [{ name: 'a.ttf' }, { name: 'a.zen' }] },
-    ]);
-    assert.deepEqual(members.map((m) => m.path),
-                     ['b/b-0-bt.ttf', 'b/b-0-bt.zen', 'b/pictures/b-0-bt.zen.png', 'b/b-1-bt.ttf', 'a/a.ttf', 'a/a.zen',
-                      'a/pictures/a.zen.png', 'a (2)/a.ttf', 'a (2)/a.zen']);
+  test('a folder per face as mivo-btron named it, the pictures apart; one name met twice gets " (2)"', () => {
+    const face = (name, exts, pictures = []) => ({ btron: exts.map((ext) => ({ path: `${name}/${name}${ext}` })),
+                                                   pictures: pictures.map((ext) => ({ name: `${name}${ext}` })) });
+    const members = zipMembers([face('A-Regular', ['.ttf', '.zen', '.han'], ['.zen.png']), face('B-Bold', ['.ttf', '.zen']),
+                                face('x', []), face('A-Regular', ['.ttf', '.zen', '.han'], ['.zen.png', '.han.png']),
+                                face('A-Regular', ['.ttf']), face('pictures', ['.ttf']), face('README.txt', ['.zen'])]);
+    assert.deepEqual(members.map((m) => [m.path, m.btron]),
+                     [['A-Regular/A-Regular.ttf', 0], ['A-Regular/A-Regular.zen', 0], ['A-Regular/A-Regular.han', 0],
+                      ['pictures/A-Regular/A-Regular.zen.png', null],
+                      ['B-Bold/B-Bold.ttf', 1], ['B-Bold/B-Bold.zen', 1],
+                      ['A-Regular (2)/A-Regular.ttf', 3], ['A-Regular (2)/A-Regular.zen', 3], ['A-Regular (2)/A-Regular.han', 3],
+                      ['pictures/A-Regular (2)/A-Regular.zen.png', null], ['pictures/A-Regular (2)/A-Regular.han.png', null],
+                      ['A-Regular (3)/A-Regular.ttf', 4], ['pictures (2)/pictures.ttf', 5], ['README.txt (2)/README.txt.zen', 6]]);
     // README.txt in each language: the BTRON files by face, the pictures named by their folder only.
     for (const lang of languages) {
       const readme = zipReadme(members, (key, params) => text(lang, key, params));
       assert.ok(readme.startsWith(`\ufeff${text(lang, 'readme.title')}\r\n`), lang);
-      assert.ok(readme.includes('\r\n    b/b-0-bt.ttf    b/b-0-bt.zen\r\n    b/b-1-bt.ttf\r\n    a/a.ttf    a/a.zen\r\n' +
-                                '    a (2)/a.ttf    a (2)/a.zen\r\n'), readme);
+      assert.ok(readme.includes('\r\n    A-Regular/A-Regular.ttf    A-Regular/A-Regular.zen    A-Regular/A-Regular.han\r\n' +
+                                '    B-Bold/B-Bold.ttf    B-Bold/B-Bold.zen\r\n'), readme);
       assert.ok(!readme.includes('.png'), readme);
       assert.ok(!/[^\r]\n/.test(readme), 'CR LF only');
       assert.ok(readme.includes(text(lang, 'readme.pictures', { folder: 'pictures' })), lang);
@@ -313,19 +307,16 @@ describe('files as they go, and the .zip', () => {
   });
 
   test('every member is one folder and one file name that no extractor takes for another path', () => {
-    const hostile = ['...ttf', '..', '.', '', '..\\..\\x.ttf', 'a/b.ttf', 'C:x.ttf', 'a\nb.ttf', 'a\u0085b.ttf',
+    const hostile = ['...ttf', '..', '.', '..\\..\\x.ttf', 'C:x.ttf', 'a\nb.ttf', 'a\u0085b.ttf',
                      'a\u007fb.ttf', '.ttf', '-x.ttf', '--help', 'ok.ttf'];
-    const faces = hostile.map((name, key) => ({
-      font: { key, name },
-      btron: [{ name }, { name: `${name}.zen` }, { name: `${baseName(name)}.zen` },
-              { name: `${name.replace(/[.]/g, ':')}.zen` }],
-      pictures: [{ name: `${name}.zen.png` }],
-    }));
-    const members = zipMembers(faces);
+    const members = zipMembers(hostile.map((name) => ({
+      btron: [{ path: `${name}/${name}` }, { path: `${name}/${name}.zen` }], pictures: [{ name: `${name}.zen.png` }] })));
     const paths = members.map((m) => m.path);
     assert.equal(new Set(paths).size, paths.length, 'no two members alike');
     for (const path of paths) {
-      const parts = path.split('/').filter((part, i, all) => !(i === 1 && all.length === 3 && part === 'pictures'));
+      // A face's folder and a file of it; a picture under pictures/ and its face's folder.
+      const parts = path.split('/');
+      if (parts[0] === 'pictures') parts.shift();
       assert.equal(parts.length, 2, path);
       for (const part of parts) {
         assert.ok(part !== '' && !/^\.*$/.test(part), path);
@@ -337,17 +328,20 @@ describe('files as they go, and the .zip', () => {
       assert.equal(memberPart(name), name);
     }
     assert.deepEqual(['...ttf', '..', '', 'a\\b:c'].map(memberPart), ['...ttf', '__', '_', 'a_b_c']);
-    // The folders of faces still go apart, each font's files in its own.
-    const folders = new Set(paths.map((p) => p.split('/')[0]));
-    assert.equal(folders.size, hostile.length);
+    // Each face's files still go into a folder of its own, and its pictures into one of pictures/.
+    const folders = members.map((m) => m.path.split('/')[0]);
+    assert.equal(new Set(folders.filter((f) => f !== 'pictures')).size, hostile.length);
+    assert.equal(members.filter((m) => m.btron === null).every((m) => m.path.startsWith('pictures/')), true);
   });
 
   test('the .zip holds each member\'s bytes', async () => {
     const { unzipSync } = createRequire(path.join(root, 'web/package.json'))('fflate');
     const sample = sampleFont();
     const result = convertFont(mivo.run, sample, 0, 'jis');
-    const members = [{ path: 'sample/sample.ttf', bytes: sample.bytes },
-                     ...result.offered.map((f) => ({ path: `sample/${f.name}`, bytes: f.bytes }))];
+    const members = zipMembers([groupFiles(result.offered)]);
+    const folder = result.route.folder;
+    assert.deepEqual(members.map((m) => m.path), [...result.offered.filter((f) => f.path).map((f) => f.path),
+                                                   `pictures/${folder}/${folder}.zen.png`, `pictures/${folder}/${folder}.han.png`]);
     const unpacked = unzipSync(makeZip(members));
     assert.deepEqual(Object.keys(unpacked), members.map((m) => m.path));
     for (const m of members) assert.ok(Buffer.from(unpacked[m.path]).equals(Buffer.from(m.bytes)), m.path);
@@ -398,20 +392,17 @@ describe('names the programs give', () => {
   test('fonts named like options, or oddly, convert as the programs name their files', () => {
     const sample = sampleFont();
     const ipag = fontAt('/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf');
-    const cases = [['-x.ttf', sample, true], ['--help', sample, true], ['-l', sample, true], ['.ttf', sample, true],
-                   ['-x.ttf', ipag, false]].filter(([, font]) => font);
-    for (const [name, font, direct] of cases) {
+    const cases = [['-x.ttf', sample], ['--help', sample], ['-l', sample], ['.ttf', sample], ['noext', sample],
+                   ['明朝 体.ttf', sample], ['-x.ttf', ipag], ['mivoSample-Regular', sample]].filter(([, font]) => font);
+    for (const [name, font] of cases) {
       const renamed = { name, bytes: font.bytes };
       const result = convertFont(mivo.run, renamed, 0, 'jis');
       assert.equal(result.state, 'done', `${name}: ${result.runs.map((r) => r.stdout).join('')}`);
-      assert.equal(result.route.route, direct ? 'direct' : 'copy', name);
-      // The files are those the native programs write for that name.
-      const offered = Object.fromEntries(result.offered.map((f) => [f.name, f.bytes]));
-      const expected = nativeFiles(renamed, 0, 'jis', false, direct);
-      assert.deepEqual(differences({ status: 0, stdout: '', stderr: '', files: expected },
-                                   { status: 0, stdout: '', stderr: '', files: offered }), [], name);
+      // The files are those native mivo-btron writes for that name.
+      const offered = offeredByPath(result);
+      assert.deepEqual(sameFiles(nativeFace(renamed, 0, 'jis', false).files, offered), [], name);
       assert.ok(result.sheets.every((sheet) => sheet.png && sheet.grid && sheet.picture === `${sheet.file}.png`), name);
-      const drawn = drawText(mivo.run, { name: result.converted, bytes: offered[result.converted] || font.bytes },
+      const drawn = drawText(mivo.run, { name: result.converted, bytes: offered[`${result.route.folder}/${result.converted}`] },
                              result.sheets.map((sheet) => ({ name: sheet.file, bytes: sheet.bytes })), 'あa');
       assert.equal(drawn.run.status, 0, name);
       assert.equal(drawn.name, `${baseName(result.converted)}.text.png`, name);

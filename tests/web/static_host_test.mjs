@@ -1,7 +1,7 @@
 // The page of dist/ (scripts/release), as a static web host serves it: a
 // plain HTTP server on localhost (Python's http.server) hands out the file
 // and nothing else. Loaded from there, the page converts a font into the
-// native pipeline's files, asking the host for nothing beyond itself.
+// files of native mivo-btron's folder, asking the host for nothing beyond itself.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -52,11 +52,11 @@ after(async () => {
   server?.kill();
 });
 
-test('the page served over HTTP converts the sample font into the native pipeline\'s files', async () => {
+test('the page served over HTTP converts the sample font into native mivo-btron\'s folder', async () => {
   const font = sampleFont();
   await tab.setMode('jis');
   assert.equal(await tab.pick(font), 'done');
-  await tab.assertSameFiles(nativePipeline(font, 0, 'jis', false, true));
+  await tab.assertSameFiles(nativePipeline(font, 0, 'jis', false));
   assert.deepEqual(tab.pageErrors, []);
   assert.deepEqual(tab.requests.blocked, [], 'the page asked for more than itself');
   assert.deepEqual([...new Set(served.map((url) => url.replace(/\?.*$/, '')))], ['/mivo.html']);

@@ -293,3 +293,21 @@ export function samePixels(a, b) {
   const pa = decodePng(a), pb = decodePng(b);
   return pa.width === pb.width && pa.height === pb.height && pa.channels === pb.channels && pa.pixels.equals(pb.pixels);
 }
+
+// What a face gives on the command line: native mivo-btron's folder (each
+// file as "FOLDER/NAME"), then native mivo-sheet's pictures of that
+// folder's files (each by its own name), with the mivo-btron run. A name
+// that begins with '-' is given as ./NAME, as a user would type it.
+export function nativeFace(font, face, mode, collection, flags = []) {
+  const arg = (name) => (name.startsWith('-') ? `./${name}` : name);
+  const modeFlags = { jis: [], gb: ['-gb'], ksc: ['-ksc'] }[mode];
+  const args = [arg(font.name), ...(collection ? ['-i', String(face)] : []), ...modeFlags, ...flags];
+  const routed = runNative('mivo-btron', args, { [font.name]: font.bytes });
+  const files = { ...routed.files };
+  const flat = Object.fromEntries(Object.entries(routed.files).map(([p, bytes]) => [p.split('/').pop(), bytes]));
+  const converted = Object.keys(flat).find((name) => !/\.(zen|han)$/.test(name));
+  if (routed.status === 0 && converted) {
+    Object.assign(files, runNative('mivo-sheet', [arg(converted)], flat).files);
+  }
+  return { run: routed, files };
+}

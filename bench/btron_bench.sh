@@ -3,7 +3,8 @@
 # in parallel) against the same ten taken one after another (mivo-btron
 # -i N, ten runs in a row); and one face against the same steps by hand,
 # mivo-prep --windows-forms then mivo, for a face through the copy (IPA
-# Gothic, and a Noto CJK face) and one as it stands (Konatu -ksc: cp with
+# Gothic, and a Noto CJK face, whose CFF outlines both sides turn into
+# TrueType ones) and one as it stands (Konatu -ksc: cp with
 # the flushes that every file written gets, then mivo). The
 # runs alternate in one series (bench/alternate_runs). The faces at once
 # are timed on the disk, where the flushes of their copies share its

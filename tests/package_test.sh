@@ -48,6 +48,15 @@ for library in libc.a libstdc++.a; do
 done
 pass "Built-Using: $built_using"
 
+# mivo-prep and mivo-btron hold FreeType, libpng, zlib and Brotli: the
+# copyright file carries each one's copyright and license text.
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/mivo/copyright)
+for notice in 'Files: libfreetype.a' 'License: FTL' 'The FreeType Project LICENSE' 'Files: libpng16.a' 'License: libpng' \
+    'Files: libz.a' 'License: Zlib' 'Files: libbrotlidec.a' 'License: MIT' 'License: Expat'; do
+    grep -qF -- "$notice" <<<"$copyright" || fail "the copyright file lacks '$notice'"
+done
+pass "the copyright file carries the notices of the libraries linked in"
+
 pkg=$scratch/root
 dpkg -x "$deb" "$pkg"
 bin=$pkg/usr/bin

@@ -45,6 +45,10 @@ export const japanese = {
     "%s がそれぞれのコピー %s を書き、mivo はそれを変換します（%s）",
   "%s, %s":
     "%s、%s",
+  "%s, %s character drawn with the glyph of its Windows form":
+    "%s、%s 文字は Windows の字形のグリフで描きます",
+  "%s, %s characters drawn with the glyph of their Windows forms":
+    "%s、%s 文字は Windows の字形のグリフで描きます",
   "%s, font %s":
     "%s のフォント %s",
   "%s, not %s":
@@ -55,6 +59,8 @@ export const japanese = {
     "%s: ファイルに書き込めません",
   "%s: would replace the font being read":
     "%s: 読んでいるフォントを置き換えてしまいます",
+  "%s; --keep-outlines copies the font with its CFF outlines":
+    "%s。--keep-outlines なら CFF の輪郭のままコピーします",
   "* %s: %04X %s U+%04X has no glyph; the font has its Windows form U+%04X (mivo-prep --windows-forms fills it)":
     "* %s: %04X %s U+%04X にはグリフがありません。フォントには Windows の字形 U+%04X があります（mivo-prep --windows-forms で埋まります）",
   "* %s: %d characters past %d lines of %d ems are not drawn":
@@ -85,6 +91,10 @@ export const japanese = {
     "--text が二度与えられました",
   "--text takes the text to draw":
     "--text には描く文字列を与えてください",
+  "--tolerance is for TrueType outlines, and --keep-outlines keeps the CFF ones":
+    "--tolerance は TrueType の輪郭のためのものですが、--keep-outlines は CFF の輪郭のままにします",
+  "--tolerance takes a number of font units from %s to %s, not %s":
+    "--tolerance には %s から %s までのフォント単位の数を指定します（%s は範囲の外です）",
   "-i takes one face number, from 0":
     "-i には書体の番号（0 から数えます）を一つ与えてください",
   "-o names one copy, and %s fonts were given":
@@ -139,6 +149,8 @@ export const japanese = {
     "BTRON 用: 各フォルダーの TrueType ファイルと、その .zen と .han のファイルを、ここにあるとおりの名前のまま、一緒に BTRON のシステムへ持っていってください:",
   "For BTRON: the files of the face's folder, which go to the BTRON system together (one base name, as mivo-btron named them)":
     "BTRON 用: この書体のフォルダーのファイル。BTRON のシステムへ一緒に持っていきます（mivo-btron が付けたとおりの、同じベース名）",
+  "FreeType cannot read the CFF outlines":
+    "FreeType が CFF の輪郭を読めません",
   "GB2312 (simplified Chinese)":
     "GB2312（簡体字中国語）",
   "Input/output error":
@@ -231,6 +243,8 @@ export const japanese = {
     "フォントのフォルダーを書けません: -o FOLDER で、書き込めるフォルダーを置き場所に指定してください",
   "a font's folder cannot be written: give -o FOLDER, a folder you can write, for the folders (%s)":
     "フォントのフォルダーを書けません: -o FOLDER で、書き込めるフォルダーを置き場所に指定してください（%s）",
+  "a table of the font could not be read":
+    "フォントの表を読めませんでした",
   "added the Macintosh family name \"%s\"":
     "Macintosh のファミリー名 \"%s\" を加えました",
   "an empty FONT name":
@@ -301,6 +315,10 @@ export const japanese = {
     "Windows の字形から埋めた文字はありません: format 4 のサブテーブルが 65,535 バイトを超えてしまいます",
   "fit":
     "幅に合わせる",
+  "glyph %s has coordinates outside TrueType's 16-bit range":
+    "グリフ %s の座標が、TrueType の 16 ビットの範囲を超えています",
+  "glyph %s has more points than a TrueType glyph can hold":
+    "グリフ %s の点が、TrueType のグリフに収まる数より多くあります",
   "glyph {glyph}":
     "グリフ {glyph}",
   "its outlines are CFF, which a system that draws TrueType fonts may not draw, so mivo converts mivo-prep's copy, whose outlines are TrueType ones":
@@ -309,6 +327,10 @@ export const japanese = {
     "サブテーブルが表に収まっていません",
   "kept the cmap table as it is: it has no Unicode mapping":
     "cmap 表はそのまま残しました: Unicode の対応がありません",
+  "left %s glyph empty: FreeType cannot load it (glyph %s)":
+    "%s 個のグリフを空にしました: FreeType が読み込めません（グリフ %s）",
+  "left %s glyphs empty: FreeType cannot load them (glyphs %s)":
+    "%s 個のグリフを空にしました: FreeType が読み込めません（グリフ %s）",
   "line":
     "行",
   "lines":
@@ -343,10 +365,8 @@ export const japanese = {
     "mivo-prep がそれぞれのコピー %s を書き、mivo はそれを変換します",
   "mivo-prep's copy":
     "mivo-prep のコピー",
-  "mivo-prep's copy, %s character drawn with the glyph of its Windows form":
-    "mivo-prep のコピー、%s 文字は Windows の字形のグリフで描きます",
-  "mivo-prep's copy, %s characters drawn with the glyph of their Windows forms":
-    "mivo-prep のコピー、%s 文字は Windows の字形のグリフで描きます",
+  "mivo-prep's copy with TrueType outlines":
+    "輪郭を TrueType にした mivo-prep のコピー",
   "mivo-prep's copy, with TrueType outlines":
     "mivo-prep のコピー（TrueType の輪郭）",
   "mivo-sheet - draws BTRON font files as pictures of their character sets\n\nEach BTRON_FILE (a .zen or .han file that mivo wrote from FONT) is drawn\nas FILE.png beside it: one line of cells per row of its set, each glyph\nrendered from FONT. Without BTRON_FILE, the .zen and .han files that mivo\nwrites for FONT are drawn, those that exist.\n\nWith --text, TEXT is drawn instead, as a BTRON system draws it from\nthose files, into FONT.text.png (FONT less its last dot and what\nfollows): each character through the set of the .zen file to its\ncode, and from its cell there or in the .han file to its glyph. A\ncharacter the files cannot draw is a salmon box.\n\n  -s PX       glyph size in pixels, 8 to 128 (default 24)\n  --text TEXT draw TEXT (up to 12 lines of 40 full-width characters)\n  --          end the options: each argument after it is a file, even\n              one that begins with '-'\n  --help      show this text\n  --version   show the version\n\nExit status: 0 when every picture was written, 1 when any failed,\n2 for a wrong command line.\n":
@@ -409,6 +429,8 @@ export const japanese = {
     "(3,10) のサブテーブルがあれば足ります",
   "the BMP mapping does not fit a format 4 subtable":
     "BMP の対応が format 4 のサブテーブルに収まりません",
+  "the TrueType outlines would pass the 4 GiB an sfnt can address":
+    "TrueType の輪郭が、sfnt で扱える 4 GiB を超えてしまいます",
   "the copy would pass the 4 GiB an sfnt can address":
     "コピーが、sfnt で扱える 4 GiB を超えてしまいます",
   "the font as it stands":
@@ -419,6 +441,10 @@ export const japanese = {
     "{file} で描いた文字",
   "took font %s of %s":
     "フォント %s を取りました（全 %s 個）",
+  "turned the CFF outlines of %s glyphs into TrueType outlines, within %s unit, without hints":
+    "%s 個のグリフの CFF の輪郭を、TrueType の輪郭にしました（差は %s フォント単位以内、ヒントなし）",
+  "turned the CFF outlines of %s glyphs into TrueType outlines, within %s units, without hints":
+    "%s 個のグリフの CFF の輪郭を、TrueType の輪郭にしました（差は %s フォント単位以内、ヒントなし）",
   "unknown option %s":
     "知らないオプション %s です",
   "unknown option %s (a FONT that begins with '-' goes after --)":

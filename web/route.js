@@ -77,9 +77,10 @@ export function parseFaces(listing) {
 // What mivo-btron says of a face that gave its files: "* "F.ttf": folder
 // "IPAGothic-Regular" holds IPAGothic-Regular.ttf, ... (mivo-prep's copy, 2
 // characters drawn with ...); 6000 of the 6879 characters of JIS X 0208
-// have a glyph", in English (englishLines). Null for any other line.
+// have a glyph", in English (englishLines); a CFF face's copy is "mivo-prep's
+// copy with TrueType outlines". Null for any other line.
 export function parseFaceLine(line) {
-  const m = /^\* .*: folder "([^"]*)" holds .* \((the font as it stands|mivo-prep's copy(?:, (\d+) characters? drawn [^)]*)?)\); (\d+) of the (\d+) characters of (.+) have a glyph/.exec(line);
+  const m = /^\* .*: folder "([^"]*)" holds .* \((the font as it stands|mivo-prep's copy(?: with TrueType outlines)?(?:, (\d+) characters? drawn [^)]*)?)\); (\d+) of the (\d+) characters of (.+) have a glyph/.exec(line);
   if (!m) return null;
   return { folder: folderName(m[1]), copied: m[2] !== 'the font as it stands', filled: Number(m[3] || 0),
            glyphs: Number(m[4]), characters: Number(m[5]), set: m[6] };

@@ -52,36 +52,38 @@ std::string units_text(double units) {
 }
 
 std::string outline_fault_text(outline_fault fault, const outline_report& report) {
-    const std::string keep = "; --keep-outlines copies the font with its CFF outlines";
-    const std::string glyph = "glyph " + std::to_string(report.glyph);
+    const std::string glyph = std::to_string(report.glyph);
     switch (fault) {
     case outline_fault::none: break;
-    case outline_fault::unreadable_font: return "FreeType cannot read the CFF outlines" + keep;
-    case outline_fault::out_of_range:
-        return glyph + " has coordinates outside TrueType's 16-bit range" + keep;
-    case outline_fault::too_many_points: return glyph + " has more points than a TrueType glyph can hold" + keep;
-    case outline_fault::glyf_too_big: return "the TrueType outlines would pass the 4 GiB an sfnt can address" + keep;
-    case outline_fault::read_failed: return "a table of the font could not be read";
+    case outline_fault::unreadable_font: return tr("FreeType cannot read the CFF outlines");
+    case outline_fault::out_of_range: return fill(tr("glyph %s has coordinates outside TrueType's 16-bit range"), {glyph});
+    case outline_fault::too_many_points: return fill(tr("glyph %s has more points than a TrueType glyph can hold"), {glyph});
+    case outline_fault::glyf_too_big: return tr("the TrueType outlines would pass the 4 GiB an sfnt can address");
+    case outline_fault::read_failed: return tr("a table of the font could not be read");
     }
     return {};
+}
+
+std::string keep_outlines_hint(const std::string& reason) {
+    return fill(tr("%s; --keep-outlines copies the font with its CFF outlines"), {reason});
 }
 
 std::vector<std::string> outline_change_texts(const outline_report& report, double tolerance) {
     std::vector<std::string> lines;
     const std::string units = units_text(tolerance);
-    lines.push_back("turned the CFF outlines of " + std::to_string(report.glyphs) +
-                    " glyphs into TrueType outlines, within " + units + (units == "1" ? " unit" : " units") +
-                    ", without hints");
+    lines.push_back(fill(units == "1" ? tr("turned the CFF outlines of %s glyphs into TrueType outlines, within %s unit, without hints")
+                                      : tr("turned the CFF outlines of %s glyphs into TrueType outlines, within %s units, without hints"),
+                         {std::to_string(report.glyphs), units}));
     if (report.unreadable > 0) {
-        std::string line = "left " + std::to_string(report.unreadable) +
-                           (report.unreadable == 1 ? " glyph" : " glyphs") + " empty: FreeType cannot load ";
-        line += report.unreadable == 1 ? "it (glyph " : "them (glyphs ";
+        std::string glyphs;
         for (std::size_t k = 0; k < report.first_unreadable.size(); ++k) {
-            if (k > 0) line += ", ";
-            line += std::to_string(report.first_unreadable[k]);
+            if (k > 0) glyphs += ", ";
+            glyphs += std::to_string(report.first_unreadable[k]);
         }
-        if (report.unreadable > report.first_unreadable.size()) line += ", ...";
-        lines.push_back(line + ")");
+        if (report.unreadable > report.first_unreadable.size()) glyphs += ", ...";
+        lines.push_back(fill(report.unreadable == 1 ? tr("left %s glyph empty: FreeType cannot load it (glyph %s)")
+                                                    : tr("left %s glyphs empty: FreeType cannot load them (glyphs %s)"),
+                             {std::to_string(report.unreadable), glyphs}));
     }
     return lines;
 }

@@ -23,6 +23,8 @@ std::string plan_fault_text(plan_fault fault, std::uint32_t bad_tag, const std::
 
 // Why a CFF font's copy cannot have TrueType outlines.
 std::string outline_fault_text(outline_fault fault, const outline_report& report);
+// `reason` with mivo-prep's way out: a copy that keeps the CFF outlines.
+std::string keep_outlines_hint(const std::string& reason);
 // The "* " lines of a copy given TrueType outlines, without the "* ".
 std::vector<std::string> outline_change_texts(const outline_report& report, double tolerance);
 // The tolerance as the options and lines write it: "1", "0.5".

@@ -29,6 +29,10 @@ struct outline_report {
     std::uint32_t glyph = 0;                 // the glyph a fault names
 };
 
+// How far, in font units, a quadratic outline may stray from the cubic
+// one it stands for, unless the user says otherwise.
+constexpr double default_tolerance = 1.0;
+
 // The number of unreadable glyphs named.
 constexpr std::size_t unreadable_named = 5;
 

@@ -125,8 +125,8 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args, std::st
             double units = 0;
             if (args.tolerance || !has_value || !parse_units(argv[++i], units)) return false;
             if (units < least_tolerance || units > greatest_tolerance) {
-                problem = "--tolerance takes a number of font units from " + units_text(least_tolerance) + " to " +
-                          units_text(greatest_tolerance) + ", not " + argv[i];
+                problem = fill(tr("--tolerance takes a number of font units from %s to %s, not %s"),
+                               {units_text(least_tolerance), units_text(greatest_tolerance), argv[i]});
                 return false;
             }
             args.tolerance = units;
@@ -145,7 +145,7 @@ bool parse_prep_args(int argc, const char* const* argv, prep_args& args, std::st
         return false;
     }
     if (args.keep_outlines && args.tolerance) {
-        problem = "--tolerance is for TrueType outlines, and --keep-outlines keeps the CFF ones";
+        problem = tr("--tolerance is for TrueType outlines, and --keep-outlines keeps the CFF ones");
         return false;
     }
     return !(args.what == prep_args::action::list &&

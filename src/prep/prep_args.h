@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "prep/outline_conversion.h"
+
 namespace mivo {
 
 struct prep_args {
@@ -18,9 +20,7 @@ struct prep_args {
     std::optional<double> tolerance;    // --tolerance UNITS
 };
 
-// How far, in font units, a quadratic outline may stray from the cubic
-// one it stands for: by default, and the range --tolerance takes.
-constexpr double default_tolerance = 1.0;
+// The range --tolerance takes.
 constexpr double least_tolerance = 0.5, greatest_tolerance = 100.0;
 
 inline double tolerance_of(const prep_args& args) { return args.tolerance.value_or(default_tolerance); }

@@ -43,11 +43,11 @@ bool copy_member(std::FILE* stream, const font_members& members, std::size_t ind
         const outline_fault outlines =
             convert_outlines(stream, members.file_size, index, tolerance_of(args), face.plan, report);
         if (outlines == outline_fault::read_failed) {
-            print_file_error(font_path, "file read error", errno);
+            print_file_error(font_path, english("file read error"), errno);
             return false;
         }
         if (outlines != outline_fault::none) {
-            print_fault(outline_fault_text(outlines, report));
+            print_fault(keep_outlines_hint(outline_fault_text(outlines, report)));
             return false;
         }
         for (std::string& text : outline_change_texts(report, tolerance_of(args))) {

@@ -47,10 +47,11 @@ std::string character_list(const std::vector<char32_t>& characters) {
 
 std::string source_words(const face_result& r) {
     if (!r.copied) return tr("the font as it stands");
-    if (r.filled == 0) return tr("mivo-prep's copy");
-    return fill(r.filled == 1 ? tr("mivo-prep's copy, %s character drawn with the glyph of its Windows form")
-                              : tr("mivo-prep's copy, %s characters drawn with the glyph of their Windows forms"),
-                {std::to_string(r.filled)});
+    std::string copy = r.outlines_turned ? tr("mivo-prep's copy with TrueType outlines") : tr("mivo-prep's copy");
+    if (r.filled == 0) return copy;
+    return fill(r.filled == 1 ? tr("%s, %s character drawn with the glyph of its Windows form")
+                              : tr("%s, %s characters drawn with the glyph of their Windows forms"),
+                {copy, std::to_string(r.filled)});
 }
 
 int usage_error(const std::string& problem) {
@@ -101,6 +102,7 @@ int run(int argc, const char* const* argv, unsigned workers) {
     bool all_ok = true, any_ok = false, unwritable = false;
     route_faces(jobs, args.options, workers, [&](const face_result& r) {
         std::printf("%s\n", face_line(r).c_str());
+        for (const std::string& note : r.outline_notes) std::printf("* %s: %s\n", face_name(r.job).c_str(), note.c_str());
         std::fflush(stdout);
         all_ok = all_ok && r.ok;
         any_ok = any_ok || r.ok;

@@ -13,6 +13,7 @@
 #include "io/system_error.h"
 #include "prep/face_copy.h"
 #include "prep/fault_text.h"
+#include "prep/outline_conversion.h"
 #include "route/route_plan.h"
 #include "sheet/character_set.h"
 #include "sheet/coverage.h"
@@ -222,13 +223,25 @@ face_result route_face(const face_job& job, const route_options& options) {
     planned_face face;
     std::string prep_reason;
     const bool planned = (!could_stand || options.windows_forms) &&
-                         plan_face(stream.get(), members, job.face, font_path, {options.windows_forms}, face,
+                         plan_face(stream.get(), members, job.face, font_path, {options.windows_forms, true}, face,
                                    prep_reason);
     const int filled = planned ? fills_in_set(face, characters) : 0;
     const bool as_it_stands = could_stand && filled == 0;
     if (!as_it_stands && !planned) return fail(prep_reason);
     result.copied = !as_it_stands;
     result.filled = result.copied ? filled : 0;
+    // A CFF font's copy gets TrueType outlines, which BTRON draws.
+    if (result.copied && !face.cff && has_cff_outlines(face.plan)) {
+        outline_report report;
+        errno = 0;
+        const outline_fault outlines =
+            convert_outlines(stream.get(), members.file_size, job.face, default_tolerance, face.plan, report);
+        if (outlines == outline_fault::read_failed) return fail(with_reason(tr("file read error"), errno));
+        if (outlines != outline_fault::none) return fail(outline_fault_text(outlines, report));
+        result.outlines_turned = true;
+        std::vector<std::string> lines = outline_change_texts(report, default_tolerance);
+        result.outline_notes.assign(std::make_move_iterator(lines.begin() + 1), std::make_move_iterator(lines.end()));
+    }
 
     const std::string target = path_in(job.destination, job.name);
     std::string made;
@@ -241,7 +254,7 @@ face_result route_face(const face_job& job, const route_options& options) {
                                 error));
     }
     unfinished_folder unfinished(made);
-    const std::string font_file = job.name + (result.copied && face.cff ? ".otf" : ".ttf");
+    const std::string font_file = job.name + ".ttf";
     const std::string made_font = path_in(made, font_file);
     auto fail_and_discard = [&](std::string reason) {
         discard_folder(made);

@@ -1,7 +1,7 @@
 // The route from a font to the files for BTRON, one face at a time: the
 // font as it stands when mivo converts it, it has TrueType outlines and
 // no character of the set needs a Windows form's glyph; otherwise
-// mivo-prep's copy. Then mivo's conversion of that file, and the count
+// mivo-prep's copy, with TrueType outlines for a CFF font. Then mivo's conversion of that file, and the count
 // of what the .zen file gives, as mivo-sheet counts it. Each face's
 // files go into a folder of its own, made whole under a temporary name
 // and then moved into place. Nothing here prints.
@@ -41,6 +41,8 @@ struct face_result {
     std::string folder;              // the folder's path
     std::vector<std::string> files;  // its files' names: the font, .zen, .han
     int filled = 0;                  // cells of the set filled from a Windows form
+    bool outlines_turned = false;    // the copy's CFF outlines became TrueType ones
+    std::vector<std::string> outline_notes;  // what the turn could not do, as mivo-prep words it
     const char* set_name = "";
     int characters = 0;              // of the set
     int with_glyph = 0;

@@ -35,7 +35,9 @@ TEST(RealRoutes, EveryFolderIsWhatMivoPrepAndMivoGiveByHand) {
         {"dejavu_few_characters", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", {}, "DejaVuSans-Book",
          {true, true, -1, ""}, "233 of the 6879 characters of JIS X 0208 have a glyph"},
         {"noto_cjk_cff_face", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", {"-i", "0"},
-         "NotoSansCJKJP-Regular", {true, true, 0, ""}, "NotoSansCJKJP-Regular.otf"},
+         "NotoSansCJKJP-Regular", {true, true, 0, ""},
+         "NotoSansCJKJP-Regular.ttf, NotoSansCJKJP-Regular.zen and NotoSansCJKJP-Regular.han (mivo-prep's copy with "
+         "TrueType outlines)"},
     };
     for (const real_case& c : cases) {
         SCOPED_TRACE(c.name);

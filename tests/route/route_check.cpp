@@ -25,13 +25,12 @@ void expect_same_as_by_hand(const std::string& font, const std::string& folder, 
                             const by_hand& steps) {
     const temp_dir hand;
     const std::vector<std::string> made = entries_of(folder);
-    const std::string extension = std::find(made.begin(), made.end(), name + ".otf") != made.end() ? ".otf" : ".ttf";
+    // mivo-prep's default copy: a CFF font's has TrueType outlines, in .ttf.
+    const std::string extension = ".ttf";
     const std::string font_file = hand.path + "/" + name + extension;
     if (steps.copy) {
         std::vector<std::string> args{font};
         if (steps.windows_forms) args.push_back("--windows-forms");
-        // A route that keeps a CFF font's outlines is mivo-prep asked to.
-        if (extension == ".otf") args.push_back("--keep-outlines");
         if (steps.face >= 0) args.insert(args.end(), {"-i", std::to_string(steps.face)});
         args.insert(args.end(), {"-o", font_file});
         const run_result prep = run_program(MIVO_PREP_EXE, args);

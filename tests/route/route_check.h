@@ -19,7 +19,7 @@ struct by_hand {
 };
 
 // Takes the steps by hand in a fresh folder beside `folder` and expects
-// each of `folder`'s files (`name` + .ttf/.otf, .zen, .han) to be the
+// each of `folder`'s files (`name` + .ttf, .zen, .han) to be the
 // same, byte for byte, and no other file in it.
 void expect_same_as_by_hand(const std::string& font, const std::string& folder, const std::string& name,
                             const by_hand& steps);

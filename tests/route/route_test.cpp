@@ -11,6 +11,7 @@
 #include "route/folder_name.h"
 #include "route/route_check.h"
 #include "route/route_plan.h"
+#include "support/cff_font.h"
 #include "support/font_builder.h"
 
 namespace mivo::test {
@@ -62,9 +63,6 @@ TEST(Route, EachFaceTakesItsRouteAndGivesTheFilesOfMivoPrepAndMivo) {
          "(the font as it stands)", false},
         {"mivo_refuses_it", full_font(refused_cmap(), family_and_style("Plain", "Regular")), {},
          "(mivo-prep's copy)", true},
-        {"cff_outlines", full_font(taken_cmap(), family_and_style("Plain", "Regular"), {{"CFF ", byte_vector(30, 9)}},
-                                   37, 0x4F54544F),
-         {}, "(mivo-prep's copy)", true},
         {"wave_dash_only_in_its_windows_form",
          full_font(taken_cmap({{0xFF5E, 0xFF5E, 30}}), family_and_style("Plain", "Regular")), {},
          "(mivo-prep's copy, 1 character drawn with the glyph of its Windows form)", true},
@@ -90,6 +88,47 @@ TEST(Route, EachFaceTakesItsRouteAndGivesTheFilesOfMivoPrepAndMivo) {
         steps.windows_forms = c.options.empty() || c.options[0] != "--no-windows-forms";
         if (!c.options.empty() && c.options[0][1] != '-') steps.mode = c.options[0].c_str();
         expect_same_as_by_hand(dir.path + "/f.ttf", dir.path + "/Plain-Regular", "Plain-Regular", steps);
+    }
+}
+
+// A CFF face goes through mivo-prep's default copy, with TrueType
+// outlines, whatever mivo would make of the font itself.
+TEST(Route, ACffFaceTakesTheCopyWithTrueTypeOutlines) {
+    const std::vector<byte_vector> good{charstring{}.move(50, 0).line(400, 0).line(0, 700).line(-400, 0).end(),
+                                        charstring{}.move(100, 0).curve(0, 300, 300, 300, 300, 0).end(),
+                                        charstring{}.end()};
+    byte_vector overflow;  // more numbers than a charstring's stack holds
+    for (int k = 0; k < 60; ++k) overflow.push_back(139);
+    std::vector<byte_vector> one_broken = good;
+    one_broken[1] = charstring{}.move(100, 100).raw(overflow).line(10, 10).end();
+    std::vector<byte_vector> wide = good;
+    wide.push_back(charstring{}.move(-20000, 0).curve(13333, 0, 13333, 0, 13334, 0).line(0, 10).end());
+    struct cff_case {
+        const char* name;
+        std::vector<byte_vector> glyphs;
+        int status;
+        const char* line;   // in the output
+    };
+    const std::vector<cff_case> cases{
+        {"turned", good, 0,
+         "* \"f.otf\": folder \"Fixture\" holds Fixture.ttf, Fixture.zen and Fixture.han (mivo-prep's copy with "
+         "TrueType outlines); "},
+        {"a glyph left empty", one_broken, 0,
+         "* \"f.otf\": left 1 glyph empty: FreeType cannot load it (glyph 1)\n"},
+        {"outside 16 bits", wide, 1, "# \"f.otf\": glyph 3 has coordinates outside TrueType's 16-bit range\n"},
+    };
+    for (const cff_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const temp_dir dir;
+        ASSERT_TRUE(write_file(dir.path + "/f.otf", cff_font(c.glyphs)));
+        const run_result run = run_btron({"f.otf"}, dir.path);
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+        if (c.status != 0) {
+            EXPECT_EQ(entries_of(dir.path), std::vector<std::string>{"f.otf"});
+            continue;
+        }
+        expect_same_as_by_hand(dir.path + "/f.otf", dir.path + "/Fixture", "Fixture", {});
     }
 }
 

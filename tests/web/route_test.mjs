@@ -59,6 +59,9 @@ describe('faces', () => {
        { folder: 'B (2)', copied: true, filled: 1, glyphs: 7, characters: 7445, set: 'GB 2312' }],
       ['* "x.ttf": folder "X" holds X.ttf and X.zen (mivo-prep\'s copy); 1 of the 8224 characters of KS C 5601 have a glyph',
        { folder: 'X', copied: true, filled: 0, glyphs: 1, characters: 8224, set: 'KS C 5601' }],
+      ['* "n.otf": folder "N" holds N.ttf, N.zen and N.han (mivo-prep\'s copy with TrueType outlines, 2 characters ' +
+       'drawn with the glyph of their Windows forms); 6879 of the 6879 characters of JIS X 0208 have a glyph',
+       { folder: 'N', copied: true, filled: 2, glyphs: 6879, characters: 6879, set: 'JIS X 0208' }],
       ['# "x.ttf": not a font file', null],
       ["* copy each folder's files to the BTRON system together; its manual tells where they go", null],
     ];

@@ -253,6 +253,11 @@ case_ btron-collection link_collection mivo-btron uming.ttc
 case_ btron-japanese japanese_font mivo-btron フォント/明朝.ttf
 case_backslashed . btron-backslash japanese_font mivo-btron フォント/明朝.ttf -o フォント/btron
 case_ btron-usage : mivo-btron
+# A CFF face goes through the copy with TrueType outlines, turned by the
+# FreeType each edition carries into the same bytes.
+if [ -f /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc ]; then
+    case_ btron-cff link_NotoSansCJK mivo-btron NotoSansCJK.ttc -i 0
+fi
 
 # A folder given as the font, and the programs' usage.
 folder() { mkdir -p fonts.d; }
